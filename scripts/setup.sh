@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Zinpod needs on Debian 12, and only
+# what is missing; safe to run again.
+set -euo pipefail
+
+packages=(
+    # build
+    g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libgl-dev libgtest-dev
+    # fonts for Korean text and the symbols
+    fonts-noto-cjk fonts-dejavu-core
+    # a real X session for the end-to-end tests and screenshots
+    python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-apps imagemagick
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+echo "setup: installing ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" </dev/null

@@ -1,0 +1,31 @@
+// Zinpod's entry: one instance per session, the two windows, the event loop.
+#include "platform/display.h"
+#include "platform/quit_on_signals.h"
+#include "platform/single_instance.h"
+#include "ui/muZinpod.h"
+
+#include <QApplication>
+#include <cstdio>
+
+int main(int, char** argv)
+{
+    preferXWaylandOnWayland();
+    if (const std::string reason = unreachableDisplayReason(); !reason.empty()) {
+        std::fprintf(stderr, "zinpod: cannot start: %s.\n", reason.c_str());
+        return 1;
+    }
+    if (!acquireSingleInstance())
+        return 0;
+
+    // The program takes no arguments: the toolkit sees none of them either.
+    int toolkitArgc = 1;
+    char* toolkitArgv[] = {argv[0], nullptr};
+    QApplication application(toolkitArgc, toolkitArgv);
+    QApplication::setApplicationName(QStringLiteral("Zinpod"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TfrmZinpod frmZinpod;
+    quitOnTerminationSignals([] { QCoreApplication::exit(0); });
+    frmZinpod.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,67 @@
+#include "platform/clipboard.h"
+
+#include "platform/error_report.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+namespace {
+
+class SystemClipboard : public ClipboardBackend
+{
+public:
+    bool setText(const QString& text, QString& error) override
+    {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(text, QClipboard::Clipboard);
+        // On X11 the clipboard is a selection the program must own to serve it;
+        // Qt reports a refused ownership only through ownsClipboard().
+        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+            !clipboard->ownsClipboard()) {
+            error = QStringLiteral("The X server did not hand the clipboard over.");
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<QString> text(QString&) override
+    {
+        return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    }
+};
+
+std::unique_ptr<ClipboardBackend>& backend()
+{
+    static std::unique_ptr<ClipboardBackend> current = std::make_unique<SystemClipboard>();
+    return current;
+}
+
+void reportClipboardFailure(const QString& error)
+{
+    reportPlatformError(QStringLiteral("Cannot open clipboard: %1").arg(error));
+}
+
+} // namespace
+
+bool writeClipboardText(const QString& text)
+{
+    QString error;
+    if (backend()->setText(text, error))
+        return true;
+    reportClipboardFailure(error);
+    return false;
+}
+
+std::optional<QString> readClipboardText()
+{
+    QString error;
+    std::optional<QString> text = backend()->text(error);
+    if (!text)
+        reportClipboardFailure(error);
+    return text;
+}
+
+void setClipboardBackend(std::unique_ptr<ClipboardBackend> replacement)
+{
+    backend() = replacement ? std::move(replacement) : std::make_unique<SystemClipboard>();
+}

@@ -1,0 +1,25 @@
+// Every clipboard access of the program goes through here: plain Unicode text on
+// the CLIPBOARD selection. A failure reaches the application's error report.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class ClipboardBackend
+{
+public:
+    virtual ~ClipboardBackend() = default;
+    // On failure returns false and sets `error` to the platform's reason.
+    virtual bool setText(const QString& text, QString& error) = 0;
+    // The text held, empty when the clipboard holds none; nullopt and `error` on failure.
+    virtual std::optional<QString> text(QString& error) = 0;
+};
+
+// Replaces the clipboard's content; false when the platform refused it.
+bool writeClipboardText(const QString& text);
+// The clipboard's text (empty without text); nullopt when it could not be read.
+std::optional<QString> readClipboardText();
+
+// Tests swap in their own backend; passing nullptr restores the system clipboard.
+void setClipboardBackend(std::unique_ptr<ClipboardBackend> backend);

@@ -1,0 +1,172 @@
+#include "ui/input_box.h"
+
+#include "ui/qt_text.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
+
+// Model text as the document takes it: a break becomes one block separator, and the
+// two frame markers, which the document would turn into breaks, stay visible as such.
+QString toDocumentText(std::u16string_view modelText)
+{
+    QString text = toQString(modelText);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QChar(0xFDD0), QChar::ReplacementCharacter);
+    text.replace(QChar(0xFDD1), QChar::ReplacementCharacter);
+    return text;
+}
+
+bool insertsText(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (event->text().isEmpty() ||
+        ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier)))
+        return false;
+    for (QChar c : event->text()) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setFrameStyle(QFrame::NoFrame);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    document()->setDocumentMargin(1);
+    setBackground(palette().color(QPalette::Active, QPalette::Base));
+}
+
+std::u16string InputBox::modelText() const
+{
+    // Read block by block: toPlainText() would turn no-break spaces into spaces.
+    std::u16string text;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (block != document()->begin())
+            text.append(input_text::kLineBreak);
+        text.append(toU16(block.text()));
+    }
+    return text;
+}
+
+input_text::Selection InputBox::modelSelection() const
+{
+    const QTextCursor cursor = textCursor();
+    return {modelPosition(cursor.selectionStart()), modelPosition(cursor.selectionEnd())};
+}
+
+void InputBox::replaceModelRange(const input_text::Replacement& replacement)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(documentPosition(replacement.start));
+    cursor.setPosition(documentPosition(replacement.start + replacement.length),
+                       QTextCursor::KeepAnchor);
+    // Switching undo off and on again empties the undo history, as a replacement
+    // that is not to be undone must.
+    document()->setUndoRedoEnabled(false);
+    cursor.insertText(toDocumentText(replacement.text));
+    document()->setUndoRedoEnabled(true);
+}
+
+void InputBox::setModelCaret(std::size_t position)
+{
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(documentPosition(position));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void InputBox::setBackground(const QColor& colour)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, colour);
+    // The selection stays while another control has the focus, but is not shown.
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colour);
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::Text));
+    setPalette(colours);
+}
+
+void InputBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool lineBreak = event->matches(QKeySequence::InsertParagraphSeparator) ||
+                           event->matches(QKeySequence::InsertLineSeparator);
+    const std::u16string typed = lineBreak            ? std::u16string(input_text::kLineBreak)
+                                 : insertsText(event) ? toU16(event->text())
+                                                      : std::u16string();
+    // Shift+Enter would make a soft break inside the line; here every break is a line's end.
+    if (!typed.empty() && (fitReplacingSelection(typed).size() < typed.size() ||
+                           event->matches(QKeySequence::InsertLineSeparator))) {
+        QTextCursor cursor = textCursor();
+        cursor.insertText(toDocumentText(fitReplacingSelection(typed)));
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void InputBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    const std::u16string commit = toU16(event->commitString());
+    const std::u16string fitted = fitReplacingSelection(commit);
+    if (fitted.size() == input_text::fitInsertion(commit, kUnlimited).size()) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent limited(event->preeditString(), event->attributes());
+    limited.setCommitString(toDocumentText(fitted), event->replacementStart(),
+                            event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&limited);
+}
+
+void InputBox::insertFromMimeData(const QMimeData* source)
+{
+    if (!source->hasText())
+        return;
+    const std::u16string fitted = fitReplacingSelection(toU16(source->text()));
+    QTextCursor cursor = textCursor();
+    cursor.insertText(toDocumentText(fitted));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+std::u16string InputBox::fitReplacingSelection(std::u16string_view text) const
+{
+    const std::size_t room = input_text::roomReplacingSelection(
+        std::size_t(document()->characterCount() - 1 + document()->blockCount() - 1),
+        modelSelection());
+    return input_text::fitInsertion(text, room);
+}
+
+int InputBox::documentPosition(std::size_t modelPosition) const
+{
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const std::size_t start = std::size_t(block.position() + block.blockNumber());
+        const std::size_t length = std::size_t(block.length() - 1);
+        if (modelPosition <= start + length || !block.next().isValid())
+            return block.position() +
+                   int(std::min(modelPosition - std::min(modelPosition, start), length));
+    }
+    return 0;
+}
+
+std::size_t InputBox::modelPosition(int documentPosition) const
+{
+    return std::size_t(documentPosition + document()->findBlock(documentPosition).blockNumber());
+}

@@ -1,0 +1,34 @@
+// The input box: a plain-text editor whose text is read and written in the core's
+// model (lines joined by CR LF), and which never holds more than the limit, however
+// text comes in: keys, input-method commits, paste keys, drag and drop.
+#pragma once
+
+#include "core/input_text.h"
+
+#include <QPlainTextEdit>
+#include <string>
+
+class InputBox : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit InputBox(QWidget* parent = nullptr);
+
+    std::u16string modelText() const;
+    input_text::Selection modelSelection() const;
+    // One replacement that the box's undo does not record.
+    void replaceModelRange(const input_text::Replacement& replacement);
+    void setModelCaret(std::size_t position);
+    void setBackground(const QColor& colour);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    int documentPosition(std::size_t modelPosition) const;
+    std::size_t modelPosition(int documentPosition) const;
+    std::u16string fitReplacingSelection(std::u16string_view text) const;
+};

@@ -1,0 +1,48 @@
+#include "core/input_text.h"
+#include "platform/clipboard.h"
+#include "ui/input_box.h"
+#include "ui/muZinpod.h"
+#include "ui/qt_text.h"
+
+#include <QToolButton>
+
+void TfrmZinpod::createInputBox()
+{
+    Memo1 = new InputBox(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(31, 41, 431, 86);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &TfrmZinpod::Memo1Change);
+}
+
+void TfrmZinpod::InsertAtCaret(std::u16string_view text)
+{
+    const input_text::Edit edit =
+        input_text::insertAtCaret(Memo1->modelText(), Memo1->modelSelection(), text);
+    if (edit.changed) {
+        {
+            const QSignalBlocker oneChangeNotice(Memo1);
+            Memo1->replaceModelRange(edit.replacement);
+        }
+        Memo1Change();
+    }
+    Memo1->setModelCaret(edit.caret);
+    Memo1->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmZinpod::InsertButtonCaption(QObject* sender)
+{
+    if (auto* button = qobject_cast<QToolButton*>(sender))
+        InsertAtCaret(toU16(button->text()));
+}
+
+void TfrmZinpod::sbtnA1Click(QObject* sender)
+{
+    InsertButtonCaption(sender);
+}
+
+void TfrmZinpod::Memo1Change()
+{
+    const std::u16string text = Memo1->modelText();
+    if (!input_text::isBlank(text))
+        writeClipboardText(toQString(text));
+}

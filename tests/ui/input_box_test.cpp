@@ -1,0 +1,167 @@
+#include "ui/input_box.h"
+#include "ui/muZinpod.h"
+#include "ui/qt_text.h"
+#include "widget_test_support.h"
+
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QToolButton>
+#include <QtTest>
+
+class InputBoxTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TfrmZinpod> window;
+    InputBox* box = nullptr;
+    std::shared_ptr<FakeClipboard::State> clipboard;
+
+    QToolButton* button(const char* name) { return window->findChild<QToolButton*>(name); }
+    QString text() const { return toQString(box->modelText()); }
+
+private slots:
+    void initTestCase() { QApplication::setApplicationName(QStringLiteral("Zinpod")); }
+
+    void init()
+    {
+        clipboard = installFakeClipboard();
+        window = std::make_unique<TfrmZinpod>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        box = window->findChild<InputBox*>(QStringLiteral("Memo1"));
+        QVERIFY(box);
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        setClipboardBackend(nullptr);
+    }
+
+    void letterClickInsertsAtTheCaretAndCopiesTheWholeText()
+    {
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("ab"));
+        QTest::keyClick(box, Qt::Key_Left);
+        window->findChild<QWidget*>(QStringLiteral("sbtnCap"))->setFocus(); // focus elsewhere
+        QTest::mouseClick(button("sbtnC1"), Qt::LeftButton);
+        QCOMPARE(text(), QStringLiteral("a\u00E7b"));
+        QVERIFY(box->hasFocus());
+        QCOMPARE(box->modelSelection().end, 2u);
+        QCOMPARE(clipboard->held, QStringLiteral("a\u00E7b"));
+    }
+
+    void typingCopiesEveryChange()
+    {
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("a"));
+        QCOMPARE(clipboard->writes, QStringList{QStringLiteral("a")});
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("b"));
+        QCOMPARE(clipboard->held, QStringLiteral("a\r\nb"));
+    }
+
+    void blankTextNeverReachesTheClipboard()
+    {
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("  "));
+        QTest::keyClick(box, Qt::Key_Return);
+        window->InsertAtCaret(u"\t");
+        QVERIFY(clipboard->writes.isEmpty());
+    }
+
+    void noBreakSpacesAreNotBlank()
+    {
+        window->InsertAtCaret(u"\u00A0\u00A0");
+        QCOMPARE(clipboard->held, QStringLiteral("\u00A0\u00A0"));
+        box->clear();
+        window->InsertAtCaret(u"\u3000");
+        QCOMPARE(clipboard->held, QStringLiteral("\u3000"));
+    }
+
+    void insertionGoesBehindASelectionWhichStays()
+    {
+        window->InsertAtCaret(u"hello world");
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(5, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+        window->InsertAtCaret(u"\r\n!");
+        QCOMPARE(text(), QStringLiteral("hello\r\n! world"));
+        QCOMPARE(box->modelSelection().start, 8u);
+        QCOMPARE(box->modelSelection().end, 8u);
+        QCOMPARE(box->document()->blockCount(), 2);
+    }
+
+    void emptyTextRewritesANonEmptyLineOnly()
+    {
+        window->InsertAtCaret(u"x\r\n");
+        clipboard->writes.clear();
+        window->InsertAtCaret(u"");
+        QVERIFY(clipboard->writes.isEmpty()); // the caret's line is empty
+        box->setModelCaret(0);
+        window->InsertAtCaret(u"");
+        QCOMPARE(clipboard->writes, QStringList{QStringLiteral("x\r\n")});
+    }
+
+    void refusedClipboardShowsTheErrorBoxAndTheChangeStays()
+    {
+        clipboard->refuse = true;
+        ErrorBoxWatcher watcher;
+        watcher.arm();
+        window->InsertAtCaret(u"\u2605");
+        QCOMPARE(watcher.caption, QStringLiteral("Zinpod"));
+        QCOMPARE(watcher.text, QStringLiteral("Cannot open clipboard: held by another program"));
+        QCOMPARE(text(), QStringLiteral("\u2605"));
+        QCOMPARE(box->modelSelection().end, 1u);
+        QCOMPARE(window->focusWidget(), box);
+    }
+
+    void typingAtTheLimitAddsNothing()
+    {
+        window->InsertAtCaret(std::u16string(2047, u'a'));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return); // a break needs two units
+        QTest::keyClicks(box, QStringLiteral("bc"));
+        QCOMPARE(box->modelText(), std::u16string(2047, u'a') + u"b");
+    }
+
+    void pasteKeysAndDropsKeepWhatFits()
+    {
+        window->InsertAtCaret(u"keep");
+        box->setModelCaret(2);
+        QGuiApplication::clipboard()->setText(QString(10'000'000, QLatin1Char('z')));
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        const std::u16string after = box->modelText();
+        QCOMPARE(after.size(), std::size_t(2048));
+        QVERIFY(after.starts_with(u"kez") && after.ends_with(u"zep"));
+    }
+
+    void inputMethodCommitIsCutAtTheLimit()
+    {
+        window->InsertAtCaret(std::u16string(2046, u'a'));
+        box->setFocus();
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("\uD55C\uAE00\uB9D0"));
+        QApplication::sendEvent(box, &commit);
+        QCOMPARE(box->modelText(), std::u16string(2046, u'a') + u"\uD55C\uAE00");
+    }
+
+    void oddUnitsGoInWithoutLoss()
+    {
+        window->InsertAtCaret(u"ab");
+        box->setModelCaret(1);
+        const std::u16string odd(u"\xD800\0\xDC00\uFDD0\r", 5);
+        window->InsertAtCaret(odd);
+        QCOMPARE(box->modelText(), std::u16string(u"a\xD800\0\xDC00\uFFFD\r\nb", 8));
+        window->InsertAtCaret(std::u16string(5000, u'\xDC00'));
+        QCOMPARE(box->modelText().size(), std::size_t(2048));
+        QVERIFY(
+            box->modelText().starts_with(std::u16string(u"a\xD800\0\xDC00\uFFFD\r\n\xDC00", 8)));
+        QVERIFY(box->modelText().ends_with(u"\xDC00"
+                                           u"b"));
+    }
+};
+
+QTEST_MAIN(InputBoxTest)
+#include "input_box_test.moc"

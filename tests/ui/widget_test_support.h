@@ -1,0 +1,91 @@
+// Shared by the widget tests: a clipboard that records every write and can be
+// told to refuse, and a way to answer the modal error box.
+#pragma once
+
+#include "platform/clipboard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+class FakeClipboard : public ClipboardBackend
+{
+public:
+    struct State
+    {
+        QStringList writes;
+        QString held;
+        bool refuse = false;
+    };
+
+    explicit FakeClipboard(std::shared_ptr<State> state) : state(std::move(state)) {}
+
+    bool setText(const QString& text, QString& error) override
+    {
+        if (state->refuse) {
+            error = QStringLiteral("held by another program");
+            return false;
+        }
+        state->writes << text;
+        state->held = text;
+        return true;
+    }
+
+    std::optional<QString> text(QString& error) override
+    {
+        if (state->refuse) {
+            error = QStringLiteral("held by another program");
+            return std::nullopt;
+        }
+        return state->held;
+    }
+
+private:
+    std::shared_ptr<State> state;
+};
+
+inline std::shared_ptr<FakeClipboard::State> installFakeClipboard()
+{
+    auto state = std::make_shared<FakeClipboard::State>();
+    setClipboardBackend(std::make_unique<FakeClipboard>(state));
+    return state;
+}
+
+// Closes the next modal message box once it shows, recording its caption and text.
+struct ErrorBoxWatcher
+{
+    QString caption;
+    QString text;
+
+    void arm()
+    {
+        QTimer::singleShot(0, [this] { closeWhenShown(); });
+    }
+
+private:
+    void closeWhenShown()
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->accept();
+            return;
+        }
+        QTimer::singleShot(10, [this] { closeWhenShown(); });
+    }
+};
+
+// What a real double click delivers: press, release, double-click press, release.
+// (QTest::mouseDClick sends the double-click event alone.)
+inline void doubleClick(QWidget* widget)
+{
+    const QPoint centre = widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, centre);
+    QMouseEvent press(QEvent::MouseButtonDblClick, centre, widget->mapToGlobal(centre),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, centre);
+}
