@@ -7,7 +7,7 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libgl-dev libgtest-dev
     # fonts for Korean text and the symbols
-    fonts-noto-cjk fonts-dejavu-core
+    fonts-noto-cjk fonts-dejavu-core fonts-hosny-amiri
     # a real X session for the end-to-end tests and screenshots
     python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-apps imagemagick
 )

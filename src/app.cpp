@@ -2,6 +2,7 @@
 #include "platform/display.h"
 #include "platform/quit_on_signals.h"
 #include "platform/single_instance.h"
+#include "ui/aboutZinpod.h"
 #include "ui/muZinpod.h"
 
 #include <QApplication>
@@ -25,7 +26,10 @@ int main(int, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
 
     TfrmZinpod frmZinpod;
-    quitOnTerminationSignals([] { QCoreApplication::exit(0); });
-    frmZinpod.show();
+    TfrmAboutZinpod about(&frmZinpod);
+    frmAboutZinpod = &about;
+    quitOnTerminationSignals([&frmZinpod] { frmZinpod.pmTerminateNowClick(); });
+    if (frmZinpod.startsVisible())
+        frmZinpod.show();
     return QApplication::exec();
 }

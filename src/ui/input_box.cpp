@@ -2,6 +2,7 @@
 
 #include "ui/qt_text.h"
 
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -46,7 +47,6 @@ InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    setContextMenuPolicy(Qt::CustomContextMenu);
     document()->setDocumentMargin(1);
     setBackground(palette().color(QPalette::Active, QPalette::Base));
 }
@@ -99,6 +99,30 @@ void InputBox::setBackground(const QColor& colour)
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      colours.color(QPalette::Active, QPalette::Text));
     setPalette(colours);
+}
+
+void InputBox::handOverKeys(QList<QKeyCombination> keys)
+{
+    handedOverKeys = std::move(keys);
+}
+
+bool InputBox::event(QEvent* event)
+{
+    // The editor claims its copy and paste keys before any shortcut sees them;
+    // leaving the claim unanswered lets the window's commands take them.
+    if (event->type() == QEvent::ShortcutOverride &&
+        handedOverKeys.contains(static_cast<QKeyEvent*>(event)->keyCombination())) {
+        event->ignore();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void InputBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    setFocus(Qt::PopupFocusReason);
+    emit contextMenuWanted(event->reason() == QContextMenuEvent::Keyboard ? mapToGlobal(QPoint())
+                                                                          : event->globalPos());
 }
 
 void InputBox::keyPressEvent(QKeyEvent* event)

@@ -21,8 +21,16 @@ public:
     void replaceModelRange(const input_text::Replacement& replacement);
     void setModelCaret(std::size_t position);
     void setBackground(const QColor& colour);
+    // Keys that go to the window's commands instead of the box's own handling.
+    void handOverKeys(QList<QKeyCombination> keys);
+
+signals:
+    // A right click, or the context-menu key: where the box's menu should open.
+    void contextMenuWanted(const QPoint& globalPosition);
 
 protected:
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -31,4 +39,6 @@ private:
     int documentPosition(std::size_t modelPosition) const;
     std::size_t modelPosition(int documentPosition) const;
     std::u16string fitReplacingSelection(std::u16string_view text) const;
+
+    QList<QKeyCombination> handedOverKeys;
 };

@@ -1,26 +1,103 @@
 #include "ui/muZinpod.h"
 
-#include "core/catalogue.h"
+#include "core/screen_snap.h"
+#include "platform/tray_icon.h"
 #include "ui/fonts.h"
 #include "ui/input_box.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QMoveEvent>
+#include <QScreen>
+#include <QTabWidget>
 #include <QToolButton>
 
 std::vector<std::u16string> AccentLetters;
 bool Terminating = false;
 
-TfrmZinpod::TfrmZinpod(QWidget* parent) : QWidget(parent)
+TfrmZinpod::TfrmZinpod(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmZinpod"));
+    setWindowTitle(QStringLiteral("Zinpod ::: Easy way for Unicode and Emoticons"));
+    setFixedSize(494, 488);
     setFont(tahoma(12));
+
+    createHeaderBand();
     createInputBox();
     createAccentRow();
+    createClearPictures();
+    createPages();
+    createDropDownLists();
+    createStatusBar();
+    createBoxMenu();
+    createTrayMenu();
+    connectLinks();
+    setTabOrder();
+    createTrayIcon();
     FormCreate();
 }
 
 void TfrmZinpod::FormCreate()
 {
     AccentLetters.assign(catalogue::kAccentLetters.begin(), catalogue::kAccentLetters.end());
+    LatinMenuTexts = AccentLetters;
+    LatinMenuTexts.insert(LatinMenuTexts.end(), catalogue::kLatinWordEndings.begin(),
+                          catalogue::kLatinWordEndings.end());
+    SpecialSymbols.assign(catalogue::kSpecialSymbols.begin(), catalogue::kSpecialSymbols.end());
     AccentRowToLower();
     sbtnCap->setCheckable(true);
+    lbVer->setText(QStringLiteral("V") + GetFileVersionText());
+    lbVer->resize(lbVer->sizeHint().width(), lbVer->height());
+    setUpDropDownLists();
+    Terminating = false;
+    buildQuickCopySubmenus();
+    CoolTrayIcon1->ShowBalloon(QStringLiteral("진포드 V2.0"),
+                               QStringLiteral("유니코드 문자와 이모티콘 입력을 도와드립니다."),
+                               QSystemTrayIcon::Information, 10);
+}
+
+void TfrmZinpod::setTabOrder()
+{
+    QWidget* order[] = {Memo1,
+                        findChild<QComboBox*>(QStringLiteral("cbSimpleEmoticons")),
+                        findChild<QComboBox*>(QStringLiteral("cbNumbers")),
+                        findChild<QComboBox*>(QStringLiteral("cbMath")),
+                        findChild<QComboBox*>(QStringLiteral("cbMusical")),
+                        findChild<QComboBox*>(QStringLiteral("cbArrows")),
+                        findChild<QComboBox*>(QStringLiteral("cbLines")),
+                        findChild<QComboBox*>(QStringLiteral("cbShapes")),
+                        PageControl1,
+                        findChild<QComboBox*>(QStringLiteral("cbDescEmoticons"))};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+// Centred on the work area the first time only; afterwards it stays where it was.
+void TfrmZinpod::showEvent(QShowEvent* event)
+{
+    if (!placed) {
+        placed = true;
+        const QRect workArea = screen()->availableGeometry();
+        move(workArea.center() - QPoint(width() / 2, height() / 2));
+    }
+    QWidget::showEvent(event);
+}
+
+void TfrmZinpod::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (snapping || !isVisible())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect workArea = screen()->availableGeometry();
+    const screen_snap::Point at = screen_snap::snappedPosition(
+        {frame.x(), frame.y(), frame.width(), frame.height()},
+        {workArea.x(), workArea.y(), workArea.width(), workArea.height()});
+    if (at.x != frame.x() || at.y != frame.y()) {
+        snapping = true;
+        move(at.x, at.y);
+        snapping = false;
+    }
 }

@@ -1,0 +1,108 @@
+#include "ui/aboutZinpod.h"
+
+#include "ui/fonts.h"
+#include "ui/sorvelan.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+TfrmAboutZinpod* frmAboutZinpod = nullptr;
+
+namespace {
+
+const QStringList kChangeLog = {
+    QStringLiteral("V2.0 ::: 2012/03/16"),
+    QStringLiteral("* 복사 루틴 개선 (입력상자에 내용을 쓰면 "),
+    QStringLiteral("자동으로 클립보드로 복사함)"),
+    QStringLiteral("* 입력상자을 6줄로 늘임"),
+    QStringLiteral("+ 새 이모티콘 분류 / 추가"),
+    QStringLiteral("+ 얼굴 관련 특수 문자 추가"),
+    QStringLiteral("+ SMS 문자 이모티콘 추가"),
+    QStringLiteral("+ 애니메이션 이모티콘 링크 추가"),
+    QStringLiteral("+ 이모티콘 관련 사이트 정보/팁 추가"),
+    QString(),
+    QStringLiteral("V1.2 ::: 2012/03/05"),
+    QStringLiteral("* Windows XP / Vista / 7"),
+    QStringLiteral("+ 트레이 상주 프로그램으로 바꿈"),
+    QStringLiteral("+ 메뉴를 통해서 문자를 선택할 수 있음"),
+    QStringLiteral("+ 기호 추가"),
+    QStringLiteral("+ 기능 개선"),
+    QString(),
+    QStringLiteral("V1.0 ::: 2012/03/04"),
+    QStringLiteral("* Public Beta"),
+    QStringLiteral("+ 라틴어 악센트 / 특수 기호를 자동으로 "),
+    QStringLiteral("클립보드에 복사"),
+    QStringLiteral("+ 반투명하게 / 항상 위로 기능"),
+};
+
+QLabel* label(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
+              const QFont& font)
+{
+    auto* created = new QLabel(text, parent);
+    created->setObjectName(QLatin1String(name));
+    created->setGeometry(geometry);
+    created->setFont(font);
+    return created;
+}
+
+} // namespace
+
+TfrmAboutZinpod::TfrmAboutZinpod(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmAboutZinpod"));
+    setWindowTitle(QStringLiteral("진포드는..."));
+    setFixedSize(294, 378);
+    setFont(tahoma(12));
+    // Blocks the main window only: the tray icon and its menu still answer.
+    setWindowModality(Qt::WindowModal);
+
+    auto* icon = label(this, "Image1", QRect(17, 13, 48, 48), QString(), font());
+    icon->setPixmap(QPixmap(QStringLiteral(":/assets/zinpod.png")));
+    label(this, "Label1", QRect(75, 10, 77, 25), QStringLiteral("Zinpod"), tahoma(21, true));
+    lbVer = label(this, "lbVer", QRect(75, 42, 19, 14), QStringLiteral("Ver"), font());
+    label(this, "Label3", QRect(17, 66, 69, 14), QStringLiteral("만든 곳 :"), font());
+    label(this, "Label4", QRect(99, 66, 109, 14), QStringLiteral("sorvelan.com"), tahoma(12, true));
+    label(this, "Label2", QRect(17, 94, 253, 28),
+          QStringLiteral("유니코드 문자/이모티콘을 쉽게 입력할 수 있게\n"
+                         "도와주는 유틸리티입니다. Freeware 입니다."),
+          font());
+
+    auto* log = new QPlainTextEdit(this);
+    log->setObjectName(QStringLiteral("Memo1"));
+    log->setGeometry(15, 138, 264, 191);
+    log->setReadOnly(true);
+    log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    log->setPlainText(kChangeLog.join(QLatin1Char('\n')));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setGeometry(110, 340, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TfrmAboutZinpod::Button1Click);
+    setTabOrder(log, ok);
+}
+
+void TfrmAboutZinpod::FormActivate()
+{
+    lbVer->setText(VersionText);
+    lbVer->resize(lbVer->sizeHint().width(), lbVer->height());
+}
+
+void TfrmAboutZinpod::Button1Click()
+{
+    accept();
+}
+
+bool TfrmAboutZinpod::event(QEvent* event)
+{
+    // Showing counts as activating too: the label must be right before the window
+    // manager gets round to activating the window.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+        FormActivate();
+    return QDialog::event(event);
+}

@@ -1,0 +1,42 @@
+#include "ui/click_label.h"
+
+#include <QMouseEvent>
+
+ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickLabel::setColours(const QColor& atRest, const QColor& underMouse)
+{
+    setTextColour(atRest);
+    connect(this, &ClickLabel::mouseEntered, this,
+            [this, underMouse] { setTextColour(underMouse); });
+    connect(this, &ClickLabel::mouseLeft, this, [this, atRest] { setTextColour(atRest); });
+}
+
+void ClickLabel::enterEvent(QEnterEvent* event)
+{
+    QLabel::enterEvent(event);
+    emit mouseEntered();
+}
+
+void ClickLabel::leaveEvent(QEvent* event)
+{
+    QLabel::leaveEvent(event);
+    emit mouseLeft();
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void ClickLabel::setTextColour(const QColor& colour)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, colour);
+    setPalette(colours);
+}

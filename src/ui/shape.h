@@ -1,0 +1,27 @@
+// The painted shapes of the header band: a filled rectangle, a rounded frame and
+// a dotted separator line.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class Shape : public QWidget
+{
+public:
+    enum class Kind
+    {
+        Rectangle,
+        RoundRectangle,
+        DottedLine
+    };
+
+    Shape(Kind kind, const QColor& fill, const QColor& outline, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind kind;
+    QColor fill;
+    QColor outline;
+};

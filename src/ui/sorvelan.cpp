@@ -1,0 +1,3 @@
+#include "ui/sorvelan.h"
+
+QString VersionText;

@@ -1,0 +1,209 @@
+// Build-time tool: turns the program's version description into a C++ source that
+// places the VS_VERSIONINFO block in the program file's ".zinpod_version" section.
+// With --fuzz-seeds it writes the fuzzer's seed blocks instead.
+
+#include "core/version_data.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: make_version_data OUT.cpp LANGUAGE CODE_PAGE FILE_VERSION PRODUCT_VERSION "
+    "[KEY=VALUE...]\n"
+    "       make_version_data --fuzz-seeds DIR LANGUAGE CODE_PAGE FILE_VERSION "
+    "PRODUCT_VERSION [KEY=VALUE...]\n"
+    "LANGUAGE and CODE_PAGE are decimal or 0x-prefixed hex; versions are a.b.c.d;\n"
+    "KEY=VALUE strings are UTF-8.\n";
+
+std::uint16_t parseWord(std::string_view text, int base)
+{
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value > 0xFFFF)
+        throw std::invalid_argument("not a 16-bit number: " + std::string(text));
+    return static_cast<std::uint16_t>(value);
+}
+
+std::uint16_t parseNumber(std::string_view text)
+{
+    if (text.starts_with("0x") || text.starts_with("0X"))
+        return parseWord(text.substr(2), 16);
+    return parseWord(text, 10);
+}
+
+std::array<std::uint16_t, 4> parseVersion(std::string_view text)
+{
+    std::array<std::uint16_t, 4> parts{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::size_t dot = text.find('.', start);
+        if ((i + 1 == parts.size()) != (dot == std::string_view::npos))
+            throw std::invalid_argument("not a version a.b.c.d: " + std::string(text));
+        parts[i] = parseWord(text.substr(start, dot - start), 10);
+        start = dot + 1;
+    }
+    return parts;
+}
+
+// 0 for a byte that cannot start a sequence.
+std::size_t sequenceLength(unsigned char lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >> 5 == 0x6)
+        return 2;
+    if (lead >> 4 == 0xE)
+        return 3;
+    if (lead >> 3 == 0x1E)
+        return 4;
+    return 0;
+}
+
+std::u16string utf16FromUtf8(std::string_view utf8)
+{
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = sequenceLength(lead);
+        if (length == 0 || utf8.size() - i < length)
+            throw std::invalid_argument("not UTF-8: " + std::string(utf8));
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if (next >> 6 != 0x2)
+                throw std::invalid_argument("not UTF-8: " + std::string(utf8));
+            code = code << 6 | (next & 0x3F);
+        }
+        constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            throw std::invalid_argument("not UTF-8: " + std::string(utf8));
+        if (code >= 0x10000) {
+            out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+        i += length;
+    }
+    return out;
+}
+
+version_data::Description parseDescription(const std::vector<std::string_view>& args)
+{
+    version_data::Description description{parseNumber(args[0]),
+                                          parseNumber(args[1]),
+                                          parseVersion(args[2]),
+                                          parseVersion(args[3]),
+                                          {}};
+    for (std::size_t i = 4; i < args.size(); ++i) {
+        const std::size_t equals = args[i].find('=');
+        if (equals == 0 || equals == std::string_view::npos)
+            throw std::invalid_argument("not KEY=VALUE: " + std::string(args[i]));
+        description.strings.emplace_back(utf16FromUtf8(args[i].substr(0, equals)),
+                                         utf16FromUtf8(args[i].substr(equals + 1)));
+    }
+    return description;
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    out.close();
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string bytesAsString(const std::vector<std::uint8_t>& bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+std::string versionDataSource(const std::vector<std::uint8_t>& block)
+{
+    std::string source = "// Generated by make_version_data from the build's version description.\n"
+                         "// The program reads this section of its own file at run time.\n"
+                         "__attribute__((section(\".zinpod_version\"), used, retain))\n"
+                         "static const unsigned char zinpodVersionData[] = {";
+    char hex[8];
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        std::snprintf(hex, sizeof hex, "0x%02X,", block[i]);
+        source += i % 12 == 0 ? "\n    " : " ";
+        source += hex;
+    }
+    source += "\n};\n";
+    return source;
+}
+
+version_data::Node& childNamed(version_data::Node& parent, std::u16string_view key)
+{
+    const auto found =
+        std::find_if(parent.children.begin(), parent.children.end(),
+                     [&](const version_data::Node& child) { return child.key == key; });
+    if (found == parent.children.end())
+        throw std::logic_error("version tree lacks a node");
+    return *found;
+}
+
+// A second translation, US English in Unicode, with its own copy of the strings.
+std::vector<std::uint8_t> twoTranslationsBlock(const version_data::Description& description)
+{
+    version_data::Node tree = version_data::versionTree(description);
+    version_data::Node& stringFileInfo = childNamed(tree, u"StringFileInfo");
+    version_data::Node second = stringFileInfo.children.front();
+    second.key = u"040904B0";
+    stringFileInfo.children.push_back(std::move(second));
+    auto& translation = childNamed(childNamed(tree, u"VarFileInfo"), u"Translation").value;
+    translation.insert(translation.end(), {0x09, 0x04, 0xB0, 0x04});
+    return version_data::encode(tree);
+}
+
+void writeFuzzSeeds(const std::filesystem::path& directory,
+                    const version_data::Description& description)
+{
+    std::filesystem::create_directories(directory);
+    const std::vector<std::uint8_t> block = version_data::buildBlock(description);
+    writeFile(directory / "release.bin", bytesAsString(block));
+    writeFile(directory / "truncated.bin",
+              bytesAsString({block.begin(), block.begin() + block.size() / 2}));
+    writeFile(directory / "two_translations.bin", bytesAsString(twoTranslationsBlock(description)));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const bool seeds = !args.empty() && args.front() == "--fuzz-seeds";
+    if (seeds)
+        args.erase(args.begin());
+    if (args.size() < 5) {
+        std::fputs(kUsage.data(), stderr);
+        return 2;
+    }
+    try {
+        const std::filesystem::path output(args.front());
+        const version_data::Description description =
+            parseDescription({args.begin() + 1, args.end()});
+        if (seeds)
+            writeFuzzSeeds(output, description);
+        else
+            writeFile(output, versionDataSource(version_data::buildBlock(description)));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_version_data: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
