@@ -21,7 +21,6 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QMenu;
-class QSessionManager;
 class QTabWidget;
 class QToolButton;
 
@@ -68,7 +67,8 @@ public:
 
     void CoolTrayIcon1Startup(bool& showMainForm);
     void FormCloseQuery(bool& canClose);
-    void queryEndSession(QSessionManager& manager);
+    // The session is ending: consent, and let every close go ahead.
+    void queryEndSession();
     void pmOpenMainWindowClick();
     void pmTerminateNowClick();
     void pmAboutZinpodClick();

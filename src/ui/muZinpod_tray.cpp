@@ -103,8 +103,9 @@ void TfrmZinpod::createTrayIcon()
     CoolTrayIcon1->setLeftPopup(true);
     connect(CoolTrayIcon1, &CoolTrayIcon::startup, this, &TfrmZinpod::CoolTrayIcon1Startup);
     CoolTrayIcon1->finishLoading();
-    connect(qApp, &QGuiApplication::commitDataRequest, this, &TfrmZinpod::queryEndSession,
-            Qt::DirectConnection);
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager&) { queryEndSession(); }, Qt::DirectConnection);
 }
 
 bool TfrmZinpod::startsVisible() const
@@ -205,7 +206,7 @@ void TfrmZinpod::FormCloseQuery(bool& canClose)
 
 // The end of the session is never refused, and the close query, which would
 // refuse it, does not run while the session ends.
-void TfrmZinpod::queryEndSession(QSessionManager&)
+void TfrmZinpod::queryEndSession()
 {
     sessionEnding = true;
 }

@@ -283,6 +283,7 @@ TEST(VersionDataFileVersion, TakesTheFirstTranslationsValueAsStored)
 struct DamageCase
 {
     const char* name;
+    std::u16string_view path; // on the way to the damaged node or at it
     std::function<void(std::vector<std::uint8_t>&)> damage;
 };
 
@@ -292,34 +293,57 @@ TEST(VersionDataMalformed, AnyBadLengthOnThePathGivesNoValue)
     const std::size_t fileVersion = nodeOffset(good, u"FileVersion");
     const std::size_t firstString = nodeOffset(good, u"FileDescription");
     const std::size_t stringTable = nodeOffset(good, u"041203B5");
+    const std::size_t varFileInfo = nodeOffset(good, u"VarFileInfo");
     const std::size_t var = nodeOffset(good, u"Translation");
+    constexpr std::u16string_view versionPath = u"\\StringFileInfo\\041203B5\\FileVersion";
 
     const DamageCase cases[] = {
-        {"root longer than the buffer",
+        {"root longer than the buffer", u"\\",
          [&](auto& b) { putWord(b, 0, static_cast<std::uint16_t>(b.size() + 1)); }},
-        {"root shorter than a header", [](auto& b) { putWord(b, 0, 4); }},
-        {"root under another key", [](auto& b) { b[6] = 'W'; }},
-        {"string longer than its table",
+        {"root shorter than a header", u"\\", [](auto& b) { putWord(b, 0, 4); }},
+        {"root under another key", u"\\", [](auto& b) { b[6] = 'W'; }},
+        {"string longer than its table", versionPath,
          [&](auto& b) {
              putWord(b, fileVersion, static_cast<std::uint16_t>(wordAt(b, stringTable) + 2));
          }},
-        {"string value past its node",
+        {"string value past its node", versionPath,
          [&](auto& b) {
              putWord(b, fileVersion + 2, static_cast<std::uint16_t>(wordAt(b, fileVersion) / 2));
          }},
-        {"earlier string of length 0", [&](auto& b) { putWord(b, firstString, 0); }},
-        {"earlier string past its table", [&](auto& b) { putWord(b, firstString, 0xFFFF); }},
-        {"table ending inside its key", [&](auto& b) { putWord(b, stringTable, 10); }},
-        {"translation value past its node", [&](auto& b) { putWord(b, var + 2, 40); }},
+        {"earlier string of length 0", versionPath, [&](auto& b) { putWord(b, firstString, 0); }},
+        {"earlier string past its table", versionPath,
+         [&](auto& b) { putWord(b, firstString, 0xFFFF); }},
+        {"table ending inside its key", u"\\StringFileInfo\\041203B5",
+         [&](auto& b) { putWord(b, stringTable, 10); }},
+        {"node ending inside its key", u"\\VarFileInfo",
+         [&](auto& b) { putWord(b, varFileInfo, 8); }},
+        {"translation value past its node", u"\\VarFileInfo\\Translation",
+         [&](auto& b) { putWord(b, var + 2, 40); }},
     };
     ASSERT_EQ(version_data::fileVersionText(good), u"2.0.0.20");
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(version_data::queryValue(good, c.path));
         std::vector<std::uint8_t> block = good;
         c.damage(block);
+        EXPECT_FALSE(version_data::queryValue(block, c.path));
         EXPECT_EQ(version_data::fileVersionText(block), u"");
         expectReadsStayInside(block);
     }
+}
+
+TEST(VersionDataMalformed, ANodeMayEndRightAfterItsKey)
+{
+    // 38 bytes: the root's header and key, no padding, no value.
+    std::vector<std::uint8_t> block = {38, 0, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> key = terminated(u"VS_VERSION_INFO");
+    block.insert(block.end(), key.begin(), key.end());
+    ASSERT_EQ(block.size(), 38u);
+
+    const auto value = version_data::queryValue(block, u"\\");
+    ASSERT_TRUE(value);
+    EXPECT_TRUE(value->empty());
+    expectReadsStayInside(block);
 }
 
 TEST(VersionDataMalformed, EveryTruncationGivesNothing)
