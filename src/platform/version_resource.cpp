@@ -87,13 +87,13 @@ std::uint64_t readLittleEndian(std::span<const std::uint8_t> bytes, std::size_t 
 class ReadOnlyFile
 {
 public:
-    // Non-blocking so that a FIFO at the path cannot stall the open; only a
-    // regular file gets a size, so nothing else is ever read.
+    // Non-blocking so that a FIFO at the path cannot stall the open. Only the
+    // file's stated size is ever read, so devices (size 0) give nothing.
     explicit ReadOnlyFile(const std::string& path)
         : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK))
     {
         struct stat status = {};
-        if (fd_ >= 0 && ::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode))
+        if (fd_ >= 0 && ::fstat(fd_, &status) == 0)
             size_ = static_cast<std::uint64_t>(status.st_size);
     }
     ~ReadOnlyFile()

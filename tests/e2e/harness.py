@@ -106,7 +106,9 @@ class Session:
         self.xdotool("type", "--delay", "20", text)
 
     def click_at(self, x, y, button=1):
-        self.xdotool("mousemove", "--sync", str(x), str(y))
+        # No --sync: it waits forever when the pointer already stands there.
+        self.xdotool("mousemove", str(x), str(y))
+        time.sleep(0.05)
         self.xdotool("click", str(button))
 
     def clipboard(self):
@@ -150,17 +152,19 @@ class Session:
         self.trayer.kill()
         self.trayer.wait(timeout=5)
 
+    def tray_windows(self):
+        return [int(w) for w in self.x("xdotool", "search", "--class", "trayer").split()]
+
     def tray_window(self):
-        ids = self.x("xdotool", "search", "--class", "trayer").split()
-        return int(ids[0]) if ids else None
+        return next(iter(self.tray_windows()), None)
 
     def docked_icons(self):
         """Zinpod's windows that are embedded in the tray host."""
-        tray = self.tray_window()
-        if not tray:
-            return []
-        tree = self.x("xwininfo", "-tree", "-id", str(tray))
-        return [int(m, 16) for m in re.findall(r"(0x[0-9a-f]+) [^\n]*\(\"zinpod\" \"Zinpod\"\)", tree)]
+        icons = []
+        for tray in self.tray_windows():
+            tree = self.x("xwininfo", "-tree", "-id", str(tray))
+            icons += [int(m, 16) for m in re.findall(r"(0x[0-9a-f]+) [^\n]*\(\"zinpod\" \"Zinpod\"\)", tree)]
+        return icons
 
     def icon_centre(self):
         icon = wait_for(lambda: self.docked_icons(), what="the docked icon")[0]

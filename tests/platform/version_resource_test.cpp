@@ -162,6 +162,8 @@ TEST(VersionResourceElf, FindsOnlyAWellFormedSection)
          [](ElfImage& image) { put(image.bytes, image.fields.shnum, 0xFFFE, 2); }, 0},
         {"section headers too small", kElf64,
          [](ElfImage& image) { put(image.bytes, image.fields.shentsize, 20, 2); }, 0},
+        {"section headers of no size", kElf64,
+         [](ElfImage& image) { put(image.bytes, image.fields.shentsize, 0, 2); }, 0},
         {"name table index out of range", kElf64,
          [](ElfImage& image) { put(image.bytes, image.fields.shstrndx, 4, 2); }, 0},
         {"name table without bytes", kElf32,
