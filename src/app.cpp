@@ -10,6 +10,7 @@
 
 int main(int, char** argv)
 {
+    catchTerminationSignals();
     preferXWaylandOnWayland();
     if (const std::string reason = unreachableDisplayReason(); !reason.empty()) {
         std::fprintf(stderr, "zinpod: cannot start: %s.\n", reason.c_str());
@@ -18,6 +19,7 @@ int main(int, char** argv)
     if (!acquireSingleInstance())
         return 0;
 
+    bool ended = false;
     // The program takes no arguments: the toolkit sees none of them either.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
@@ -25,10 +27,17 @@ int main(int, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A signal that arrives while the windows are built ends the program before its
+    // event loop runs; one that comes later ends the loop.
+    quitOnTerminationSignals([&ended] {
+        ended = true;
+        QCoreApplication::exit(0);
+    });
     TfrmZinpod frmZinpod;
     TfrmAboutZinpod about(&frmZinpod);
     frmAboutZinpod = &about;
-    quitOnTerminationSignals([&frmZinpod] { frmZinpod.pmTerminateNowClick(); });
+    if (ended)
+        return 0;
     if (frmZinpod.startsVisible())
         frmZinpod.show();
     return QApplication::exec();

@@ -2,6 +2,7 @@
 
 #ifdef _WIN32
 
+void catchTerminationSignals() {}
 void quitOnTerminationSignals(std::function<void()>) {}
 
 #else
@@ -25,9 +26,22 @@ void onSignal(int number)
 
 } // namespace
 
-void quitOnTerminationSignals(std::function<void()> quit)
+void catchTerminationSignals()
 {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
+        return;
+    struct sigaction action
+    {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int number : {SIGTERM, SIGHUP, SIGINT})
+        sigaction(number, &action, nullptr);
+}
+
+void quitOnTerminationSignals(std::function<void()> quit)
+{
+    if (signalPipe[1] < 0)
         return;
     auto* notifier =
         new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());

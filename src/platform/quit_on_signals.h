@@ -4,5 +4,9 @@
 
 #include <functional>
 
-// Call once, after the application object exists; `quit` runs on the UI thread.
+// Call first thing: from here on the signals are caught and kept for the event loop.
+void catchTerminationSignals();
+
+// Call once the application object exists; `quit` runs on the UI thread, also for a
+// signal caught before.
 void quitOnTerminationSignals(std::function<void()> quit);

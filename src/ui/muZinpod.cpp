@@ -1,10 +1,12 @@
 #include "ui/muZinpod.h"
 
 #include "core/screen_snap.h"
+#include "platform/stay_on_top.h"
 #include "platform/tray_icon.h"
 #include "ui/fonts.h"
 #include "ui/input_box.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMoveEvent>
@@ -82,6 +84,9 @@ void TfrmZinpod::showEvent(QShowEvent* event)
         const QRect workArea = screen()->availableGeometry();
         move(workArea.center() - QPoint(width() / 2, height() / 2));
     }
+    // The window manager forgets the option while the window is hidden.
+    if (pmAlwaysOnTop->isChecked())
+        setStaysOnTop(this, true, false);
     QWidget::showEvent(event);
 }
 

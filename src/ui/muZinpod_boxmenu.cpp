@@ -2,6 +2,7 @@
 // window options.
 #include "core/input_text.h"
 #include "platform/clipboard.h"
+#include "platform/stay_on_top.h"
 #include "ui/input_box.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QThread>
-#include <QWindow>
 
 namespace {
 
@@ -106,13 +106,8 @@ void TfrmZinpod::pmTransparentlyClick()
     setWindowOpacity(pmTransparently->isChecked() ? 190 / 255.0 : 1.0);
 }
 
-// Switched on the existing native window: changing the widget's flags would hide
-// and re-create it.
+// Switched on the existing window, which keeps its id: no hiding, no re-creation.
 void TfrmZinpod::pmAlwaysOnTopClick()
 {
-    const bool onTop = pmAlwaysOnTop->isChecked();
-    if (QWindow* native = windowHandle())
-        native->setFlag(Qt::WindowStaysOnTopHint, onTop);
-    else
-        setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    setStaysOnTop(this, pmAlwaysOnTop->isChecked(), isVisible());
 }

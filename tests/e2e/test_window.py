@@ -1,0 +1,96 @@
+"""What a user does in the main window, on a real X server with the real clipboard:
+buttons, typing, lists, greetings, the box's menu and keys, the window options."""
+
+import subprocess
+
+from harness import BINARY, ZinpodTestCase, wait_for
+
+PAGE = (14, 221)  # the pages' client area within the window
+TABS = {"얼굴": (80, 208), "미리문자": (138, 208)}
+
+
+def on_page(x, y):
+    return PAGE[0] + x + 14, PAGE[1] + y + 14
+
+
+class WindowTest(ZinpodTestCase):
+    def setUp(self):
+        self.s = self.session()
+        self.s.start_zinpod()
+        self.window = self.s.choose_open()
+
+    def test_buttons_and_typing_reach_the_clipboard(self):
+        s = self.s
+        s.click_in_main(443, 168)  # ç on the accent row
+        s.wait_clipboard("\u00e7")
+        s.type_text("ab")
+        s.wait_clipboard("\u00e7ab")
+        s.click_in_main(*on_page(235, 39))  # ★ on "일반"
+        s.wait_clipboard("\u00e7ab\u2605")
+        s.click_in_main(*TABS["얼굴"])
+        s.click_in_main(*on_page(234, 51))  # ω on "얼굴"
+        s.wait_clipboard("\u00e7ab\u2605\u03c9")
+
+    def test_a_list_entry_chosen_with_the_keyboard_goes_in(self):
+        s = self.s
+        s.key(*["Tab"] * 5, "Down")  # to cbArrows, then its first entry
+        s.wait_clipboard("\u2190")
+        s.type_text("x")  # the focus went back to the box
+        s.wait_clipboard("\u2190x")
+
+    def test_a_greeting_leaves_the_whole_template(self):
+        s = self.s
+        s.type_text("gone")
+        s.click_in_main(*TABS["미리문자"])
+        s.click_in_main(*on_page(15 + 100, 104))  # 최고예요
+        s.wait_clipboard("  \u2606 \u250f\u2513\r\n\u250f\u2501\u253b\u252b\r\n"
+                         "\u2523\u2501   \u2503 \ucd5c\uace0\uc608\uc694!\r\n"
+                         "\u2523\u2501   \u2503\r\n\u2517\u2501\u2501\u251b\r\n")
+
+    def test_box_menu_and_paste_keys(self):
+        s = self.s
+        s.click_in_main(100, 80, button=3)
+        menu = wait_for(lambda: s.menu_windows(), what="the box's menu")
+        s.key("Escape")
+        wait_for(lambda: not s.menu_windows(), what="the menu closed")
+        self.assertTrue(menu)
+
+        s.type_text("a")
+        s.set_clipboard("\ubd99\uc5ec")
+        s.click_in_main(300, 60)
+        s.key("ctrl+v")
+        s.wait_clipboard("a\ubd99\uc5ec")
+
+    def test_always_on_top_switches_the_same_window(self):
+        s = self.s
+        state = lambda: s.x("xprop", "-id", str(self.window), "_NET_WM_STATE")
+        self.assertNotIn("_NET_WM_STATE_ABOVE", state())
+        s.click_in_main(100, 80, button=3)
+        wait_for(lambda: s.menu_windows(), what="the box's menu")
+        s.key("Down", "Down", "Down", "Down", "Return")  # 맨 위로
+        wait_for(lambda: "_NET_WM_STATE_ABOVE" in state(), what="the window above the others")
+        self.assertEqual(s.main_window(), self.window)
+
+        s.key("alt+F4")
+        wait_for(lambda: not s.main_window(), what="the window hidden")
+        self.assertEqual(s.choose_open(), self.window)
+        wait_for(lambda: "_NET_WM_STATE_ABOVE" in state(), what="still above after hiding")
+
+        s.click_in_main(100, 80, button=3)
+        wait_for(lambda: s.menu_windows(), what="the box's menu")
+        s.key("Down", "Down", "Down", "Down", "Return")
+        wait_for(lambda: "_NET_WM_STATE_ABOVE" not in state(), what="a normal window again")
+        self.assertEqual(s.main_window(), self.window)
+
+
+class VersionDataTest(ZinpodTestCase):
+    def test_the_program_file_carries_its_version(self):
+        dump = subprocess.run(["objcopy", "-O", "binary", "--only-section=.zinpod_version", BINARY,
+                               "/dev/stdout"], capture_output=True, timeout=10).stdout
+        self.assertIn("2.0.0.20\0".encode("utf-16-le"), dump)
+        self.assertIn("041203B5".encode("utf-16-le"), dump)
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()
