@@ -10,6 +10,10 @@ packages=(
     fonts-noto-cjk fonts-dejavu-core fonts-hosny-amiri
     # a real X session for the end-to-end tests and screenshots
     python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-apps imagemagick
+    # sanitizers and fuzzing
+    clang libclang-rt-14-dev
+    # packaging checks
+    desktop-file-utils appstream lintian dpkg-dev file binutils gzip
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 TfrmAboutZinpod* frmAboutZinpod = nullptr;
 
@@ -42,8 +43,10 @@ QLabel* label(QWidget* parent, const char* name, const QRect& geometry, const QS
 {
     auto* created = new QLabel(text, parent);
     created->setObjectName(QLatin1String(name));
-    created->setGeometry(geometry);
     created->setFont(font);
+    // Sized to its text where a substitute font runs wider; the left edge stays.
+    created->setGeometry(
+        geometry.adjusted(0, 0, std::max(0, created->sizeHint().width() - geometry.width()), 0));
     return created;
 }
 

@@ -1,0 +1,62 @@
+#!/usr/bin/env python3
+"""Renders Zinpod on a virtual X server into docs/screenshots/: each page of the
+main window, the tray menu and the about window. Needs a build (build/zinpod)."""
+
+import os
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+os.environ.setdefault("ZINPOD_BINARY", os.path.join(ROOT, "build", "zinpod"))
+
+from harness import Session, wait_for  # noqa: E402
+
+OUT = os.path.join(ROOT, "docs", "screenshots")
+TABS = {"general": (33, 208), "faces": (80, 208), "greetings": (138, 208), "gif": (224, 208), "tips": (300, 208)}
+
+
+def shoot(session, name, box):
+    x, y, w, h = box
+    path = os.path.join(OUT, name + ".png")
+    session.x("import", "-window", "root", "-crop", f"{w}x{h}+{x}+{y}", "+repage", path, check=True)
+    print("wrote", os.path.relpath(path, ROOT))
+
+
+def framed(session, window):
+    x, y, w, h = session.geometry(window)
+    return x - 1, y - 20, w + 2, h + 21  # openbox's title bar and border
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    with Session() as s:
+        s.start_zinpod()
+        window = s.choose_open()
+        s.click_in_main(443, 168)  # a letter in the box, so it is not empty
+        s.type_text("Zinpod ")
+        s.click_in_main(*TABS["faces"])
+        for name, tab in TABS.items():
+            s.click_in_main(*tab)
+            s.xdotool("mousemove", "0", "700")
+            time.sleep(0.3)
+            shoot(s, name, framed(s, window))
+
+        s.key("alt+F4")
+        wait_for(lambda: not s.main_window(), what="the window hidden")
+        s.open_tray_menu()
+        s.key(*["Down"] * 9, "Right")
+        time.sleep(0.4)
+        shoot(s, "tray-menu", (1024 - 560, 0, 560, 560))
+        s.key("Escape", "Escape")
+
+        s.open_tray_menu()
+        s.key("Down", "Return")
+        about = wait_for(lambda: s.windows(name="진포드는..."), what="the about window")[0]
+        time.sleep(0.3)
+        shoot(s, "about", framed(s, about))
+
+
+if __name__ == "__main__":
+    main()
