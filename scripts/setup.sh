@@ -9,7 +9,7 @@ packages=(
     # fonts for Korean text and the symbols
     fonts-noto-cjk fonts-dejavu-core fonts-hosny-amiri
     # a real X session for the end-to-end tests and screenshots
-    python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-apps imagemagick
+    python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-apps imagemagick strace
     # sanitizers and fuzzing
     clang libclang-rt-14-dev
     # packaging checks
