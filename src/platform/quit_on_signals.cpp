@@ -30,8 +30,7 @@ void catchTerminationSignals()
 {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
         return;
-    struct sigaction action
-    {};
+    struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -50,14 +49,6 @@ void quitOnTerminationSignals(std::function<void()> quit)
         [[maybe_unused]] const ssize_t read = ::read(signalPipe[1], &byte, 1);
         quit();
     });
-
-    struct sigaction action
-    {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int number : {SIGTERM, SIGHUP, SIGINT})
-        sigaction(number, &action, nullptr);
 }
 
 #endif

@@ -27,9 +27,10 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 bool setOnX11(QWidget* widget, bool on, bool mapped)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !widget->internalWinId())
+    // The offscreen platform answers as X11 too, but has no connection.
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !widget->internalWinId())
         return false;
-    xcb_connection_t* connection = x11->connection();
     const auto window = xcb_window_t(widget->internalWinId());
     const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
     const xcb_atom_t above = atom(connection, "_NET_WM_STATE_ABOVE");
