@@ -30,6 +30,16 @@ struct Submenu
 // In menu order.
 extern const std::array<Submenu, 7> kSubmenus;
 
+// Whether an item shows, and whether it copies, its source text upper-cased.
+inline bool showsUpperCase(Source source)
+{
+    return source == Source::LatinUpper || source == Source::SpecialSymbols;
+}
+inline bool copiesUpperCase(Source source)
+{
+    return source == Source::LatinUpper;
+}
+
 std::string itemName(std::string_view prefix, std::size_t index);
 // Drops the first prefixLength characters and reads the rest as a decimal index from 1.
 std::optional<std::size_t> itemIndex(std::string_view name, std::size_t prefixLength);

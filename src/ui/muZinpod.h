@@ -99,6 +99,9 @@ private:
     void FormCreate();
     void setUpDropDownLists();
     void buildQuickCopySubmenus();
+    std::size_t quickCopyItemCount(const quick_copy::Submenu& submenu) const;
+    // Item i's text as its source holds it (from 1), read when asked.
+    std::u16string quickCopySourceText(const quick_copy::Submenu& submenu, std::size_t i) const;
     void openBoxMenu(const QPoint& at);
     void flash(const QColor& colour);
 

@@ -123,34 +123,48 @@ void TfrmZinpod::buildQuickCopySubmenus()
     for (const quick_copy::Submenu& quickCopy : quick_copy::kSubmenus) {
         auto* menu = findChild<QMenu*>(QLatin1String(quickCopy.name.data()));
         menu->clear();
-        std::vector<QString> captions;
-        switch (quickCopy.source) {
-        case quick_copy::Source::LatinLower:
-            for (const std::u16string& text : LatinMenuTexts)
-                captions.push_back(menuCaption(text));
-            break;
-        case quick_copy::Source::LatinUpper:
-        case quick_copy::Source::SpecialSymbols:
-            for (const std::u16string& text : quickCopy.source == quick_copy::Source::LatinUpper
-                                                  ? LatinMenuTexts
-                                                  : SpecialSymbols)
-                captions.push_back(menuCaption(toUpperUnits(text)));
-            break;
-        case quick_copy::Source::DropDownList: {
-            auto* list = findChild<QComboBox*>(QLatin1String(quickCopy.listName.data()));
-            for (int i = 1; i < list->count(); ++i)
-                captions.push_back(menuCaption(toU16(list->itemText(i))));
-            break;
-        }
-        }
-        for (std::size_t i = 0; i < captions.size(); ++i) {
-            QAction* item = menu->addAction(captions[i]);
+        for (std::size_t i = 1; i <= quickCopyItemCount(quickCopy); ++i) {
+            std::u16string caption = quickCopySourceText(quickCopy, i);
+            if (quick_copy::showsUpperCase(quickCopy.source))
+                caption = toUpperUnits(caption);
+            QAction* item = menu->addAction(menuCaption(caption));
             item->setObjectName(
-                QString::fromStdString(quick_copy::itemName(quickCopy.itemPrefix, i + 1)));
+                QString::fromStdString(quick_copy::itemName(quickCopy.itemPrefix, i)));
             connect(item, &QAction::triggered, this,
                     [this, &quickCopy, item] { quickCopyItemClick(quickCopy, item); });
         }
     }
+}
+
+std::size_t TfrmZinpod::quickCopyItemCount(const quick_copy::Submenu& submenu) const
+{
+    switch (submenu.source) {
+    case quick_copy::Source::LatinLower:
+    case quick_copy::Source::LatinUpper:
+        return LatinMenuTexts.size();
+    case quick_copy::Source::SpecialSymbols:
+        return SpecialSymbols.size();
+    case quick_copy::Source::DropDownList:
+        return std::size_t(findChild<QComboBox*>(QLatin1String(submenu.listName.data()))->count() -
+                           1);
+    }
+    return 0;
+}
+
+std::u16string TfrmZinpod::quickCopySourceText(const quick_copy::Submenu& submenu,
+                                               std::size_t i) const
+{
+    switch (submenu.source) {
+    case quick_copy::Source::LatinLower:
+    case quick_copy::Source::LatinUpper:
+        return LatinMenuTexts[i - 1];
+    case quick_copy::Source::SpecialSymbols:
+        return SpecialSymbols[i - 1];
+    case quick_copy::Source::DropDownList:
+        return toU16(
+            findChild<QComboBox*>(QLatin1String(submenu.listName.data()))->itemText(int(i)));
+    }
+    return {};
 }
 
 // Puts the item's one text on the clipboard; the window and the box stay as they are.
@@ -158,31 +172,12 @@ void TfrmZinpod::quickCopyItemClick(const quick_copy::Submenu& submenu, QAction*
 {
     const std::optional<std::size_t> index =
         quick_copy::itemIndex(item->objectName().toStdString(), submenu.itemPrefix.size());
-    if (!index || *index == 0)
+    if (!index || *index == 0 || *index > quickCopyItemCount(submenu))
         return;
-    const std::size_t i = *index;
-    std::optional<std::u16string> text;
-    switch (submenu.source) {
-    case quick_copy::Source::LatinLower:
-        if (i <= LatinMenuTexts.size())
-            text = LatinMenuTexts[i - 1];
-        break;
-    case quick_copy::Source::LatinUpper:
-        if (i <= LatinMenuTexts.size())
-            text = toUpperUnits(LatinMenuTexts[i - 1]);
-        break;
-    case quick_copy::Source::SpecialSymbols:
-        if (i <= SpecialSymbols.size())
-            text = SpecialSymbols[i - 1];
-        break;
-    case quick_copy::Source::DropDownList:
-        if (auto* list = findChild<QComboBox*>(QLatin1String(submenu.listName.data()));
-            int(i) < list->count())
-            text = toU16(list->itemText(int(i)));
-        break;
-    }
-    if (text)
-        writeClipboardText(toQString(*text));
+    std::u16string text = quickCopySourceText(submenu, *index);
+    if (quick_copy::copiesUpperCase(submenu.source))
+        text = toUpperUnits(text);
+    writeClipboardText(toQString(text));
 }
 
 void TfrmZinpod::pmOpenMainWindowClick()
