@@ -14,6 +14,8 @@ packages=(
     clang libclang-rt-14-dev
     # packaging checks
     desktop-file-utils appstream lintian dpkg-dev file binutils gzip
+    # benchmarks
+    libbenchmark-dev
 )
 
 missing=()
