@@ -15,13 +15,11 @@
 #include <QTextBlock>
 #include <QtTest>
 
-class AboutLinksTest : public QObject
+class AboutLinksTest : public MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TfrmZinpod> window;
     std::unique_ptr<TfrmAboutZinpod> about;
-    std::shared_ptr<FakeClipboard::State> clipboard;
     QStringList opened;
 
     QAction* trayItem(const QString& name) { return window->findChild<QAction*>(name); }
@@ -47,24 +45,20 @@ class AboutLinksTest : public QObject
 private slots:
     void init()
     {
-        clipboard = installFakeClipboard();
         opened.clear();
         setLinkOpener([this](const QString& address) { opened << address; });
-        window = std::make_unique<TfrmZinpod>();
+        openWindow();
         about = std::make_unique<TfrmAboutZinpod>(window.get());
         frmAboutZinpod = about.get();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
     void cleanup()
     {
         frmAboutZinpod = nullptr;
         about.reset();
-        window.reset();
+        closeWindow();
         VersionText.clear();
         setLinkOpener({});
-        setClipboardBackend(nullptr);
     }
 
     void aboutWindowIsFixedAndHasNoTitleBarButtons()

@@ -6,12 +6,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-class AccentRowTest : public QObject
+class AccentRowTest : public MainWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TfrmZinpod> window;
-    std::shared_ptr<FakeClipboard::State> clipboard;
 
     QToolButton* button(const char* name) { return window->findChild<QToolButton*>(name); }
     QString captions()
@@ -23,7 +20,6 @@ class AccentRowTest : public QObject
             all += button(name)->text();
         return all;
     }
-    QString boxText() { return toQString(window->findChild<InputBox*>("Memo1")->modelText()); }
 
     const QString small = QStringLiteral("\u00E0\u00E1\u00E2\u00E3\u00E9\u00EA\u00ED\u00F3\u00F4"
                                          "\u00F5\u00FA\u00FC\u00E7");
@@ -31,19 +27,8 @@ class AccentRowTest : public QObject
                                             "\u00D4\u00D5\u00DA\u00DC\u00C7");
 
 private slots:
-    void init()
-    {
-        clipboard = installFakeClipboard();
-        window = std::make_unique<TfrmZinpod>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    }
-
-    void cleanup()
-    {
-        window.reset();
-        setClipboardBackend(nullptr);
-    }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void startsWithSmallLettersAtItsPlaces()
     {
@@ -64,7 +49,7 @@ private slots:
         QTest::mouseClick(button("sbtnCap"), Qt::LeftButton);
         QCOMPARE(captions(), small);
         QTest::mouseClick(button("sbtnC1"), Qt::LeftButton);
-        QCOMPARE(boxText(), QStringLiteral("\u00C7\u00E7"));
+        QCOMPARE(text(), QStringLiteral("\u00C7\u00E7"));
         QCOMPARE(clipboard->held, QStringLiteral("\u00C7\u00E7"));
         QVERIFY(!button("sbtnCap")->isChecked());
     }
@@ -75,7 +60,7 @@ private slots:
         QCOMPARE(captions(), small);
         QVERIFY(!button("sbtnCap")->isChecked());
         doubleClick(button("sbtnA1"));
-        QCOMPARE(boxText(), QStringLiteral("\u00E0\u00E0"));
+        QCOMPARE(text(), QStringLiteral("\u00E0\u00E0"));
     }
 
     void pressReleasedOutsideChangesNothing()
@@ -92,7 +77,7 @@ private slots:
         for (int i = 0; i < 7; ++i)
             QTest::mouseClick(button("sbtnCap"), Qt::LeftButton);
         QCOMPARE(captions(), capitals);
-        QVERIFY(boxText().isEmpty());
+        QVERIFY(text().isEmpty());
         QVERIFY(clipboard->writes.isEmpty());
     }
 };

@@ -35,49 +35,33 @@ private:
 
 } // namespace
 
-class BoxMenuTest : public QObject
+class BoxMenuTest : public MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TfrmZinpod> window;
-    InputBox* box = nullptr;
     QMenu* menu = nullptr;
-    std::shared_ptr<FakeClipboard::State> clipboard;
     QColor normal;
 
-    QString text() const { return toQString(box->modelText()); }
     QColor background() const { return box->palette().color(QPalette::Base); }
     QAction* item(const char* name) { return menu->findChild<QAction*>(QLatin1String(name)); }
-    void select(int start, int end)
-    {
-        QTextCursor cursor = box->textCursor();
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        box->setTextCursor(cursor);
-    }
 
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Zinpod")); }
 
     void init()
     {
-        clipboard = installFakeClipboard();
-        window = std::make_unique<TfrmZinpod>();
-        window->show();
+        openWindow();
+        if (QTest::currentTestFailed())
+            return;
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        box = window->findChild<InputBox*>(QStringLiteral("Memo1"));
         menu = window->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
-        QVERIFY(box && menu);
+        QVERIFY(menu);
         box->setFocus();
         normal = background();
     }
 
-    void cleanup()
-    {
-        window.reset();
-        setClipboardBackend(nullptr);
-    }
+    void cleanup() { closeWindow(); }
 
     void menuHasItsEightEntries()
     {

@@ -8,35 +8,17 @@
 #include <QToolButton>
 #include <QtTest>
 
-class InputBoxTest : public QObject
+class InputBoxTest : public MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TfrmZinpod> window;
-    InputBox* box = nullptr;
-    std::shared_ptr<FakeClipboard::State> clipboard;
-
     QToolButton* button(const char* name) { return window->findChild<QToolButton*>(name); }
-    QString text() const { return toQString(box->modelText()); }
 
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Zinpod")); }
 
-    void init()
-    {
-        clipboard = installFakeClipboard();
-        window = std::make_unique<TfrmZinpod>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        box = window->findChild<InputBox*>(QStringLiteral("Memo1"));
-        QVERIFY(box);
-    }
-
-    void cleanup()
-    {
-        window.reset();
-        setClipboardBackend(nullptr);
-    }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void letterClickInsertsAtTheCaretAndCopiesTheWholeText()
     {

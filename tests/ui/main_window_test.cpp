@@ -14,13 +14,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-class MainWindowTest : public QObject
+class MainWindowTest : public MainWindowFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<TfrmZinpod> window;
-    InputBox* box = nullptr;
-    std::shared_ptr<FakeClipboard::State> clipboard;
 
     template <typename T = QWidget> T* child(const char* name)
     {
@@ -29,27 +25,14 @@ class MainWindowTest : public QObject
             qFatal("no child %s", name);
         return found;
     }
-    QString text() const { return toQString(box->modelText()); }
     QRect inWindow(QWidget* widget)
     {
         return QRect(widget->mapTo(window.get(), QPoint()), widget->size());
     }
 
 private slots:
-    void init()
-    {
-        clipboard = installFakeClipboard();
-        window = std::make_unique<TfrmZinpod>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        box = child<InputBox>("Memo1");
-    }
-
-    void cleanup()
-    {
-        window.reset();
-        setClipboardBackend(nullptr);
-    }
+    void init() { openWindow(); }
+    void cleanup() { closeWindow(); }
 
     void windowIsFixedAndCaptioned()
     {

@@ -11,16 +11,12 @@
 #include <QToolButton>
 #include <QtTest>
 
-class TrayMenuTest : public QObject
+class TrayMenuTest : public MainWindowFixture
 {
     Q_OBJECT
 
-    std::unique_ptr<TfrmZinpod> window;
-    InputBox* box = nullptr;
     QMenu* tray = nullptr;
-    std::shared_ptr<FakeClipboard::State> clipboard;
 
-    QString text() const { return toQString(box->modelText()); }
     QAction* trayItem(const char* name) { return tray->findChild<QAction*>(QLatin1String(name)); }
     QMenu* submenu(const QString& name) { return tray->findChild<QMenu*>(name); }
     QAction* quickCopyItem(const QString& submenuName, const QString& itemName)
@@ -30,13 +26,6 @@ class TrayMenuTest : public QObject
                 return item;
         }
         qFatal("no item %s in %s", qPrintable(itemName), qPrintable(submenuName));
-    }
-    void select(int start, int end)
-    {
-        QTextCursor cursor = box->textCursor();
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        box->setTextCursor(cursor);
     }
 
     // "name kind caption", the caption left out for separators.
@@ -58,21 +47,12 @@ private slots:
 
     void init()
     {
-        clipboard = installFakeClipboard();
-        window = std::make_unique<TfrmZinpod>();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        box = window->findChild<InputBox*>(QStringLiteral("Memo1"));
+        openWindow();
         tray = window->findChild<QMenu*>(QStringLiteral("PopupTray"));
-        QVERIFY(box && tray);
+        QVERIFY(tray);
     }
 
-    void cleanup()
-    {
-        window.reset();
-        setClipboardBackend(nullptr);
-        Terminating = false;
-    }
+    void cleanup() { closeWindow(); }
 
     void topLevelEntriesInOrder()
     {

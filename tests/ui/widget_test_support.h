@@ -1,8 +1,11 @@
 // Shared by the widget tests: a clipboard that records every write and can be
-// told to refuse, and a way to answer the modal error box.
+// told to refuse, the main window shown over it, and a way to answer the modal error box.
 #pragma once
 
 #include "platform/clipboard.h"
+#include "ui/input_box.h"
+#include "ui/muZinpod.h"
+#include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -53,6 +56,45 @@ inline std::shared_ptr<FakeClipboard::State> installFakeClipboard()
     setClipboardBackend(std::make_unique<FakeClipboard>(state));
     return state;
 }
+
+// The main window, shown over a fresh fake clipboard, and its input box. Each test
+// class's init() calls openWindow() and its cleanup() closeWindow(), around its own set-up.
+class MainWindowFixture : public QObject
+{
+protected:
+    std::unique_ptr<TfrmZinpod> window;
+    InputBox* box = nullptr;
+    std::shared_ptr<FakeClipboard::State> clipboard;
+
+    void openWindow()
+    {
+        clipboard = installFakeClipboard();
+        window = std::make_unique<TfrmZinpod>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        box = window->findChild<InputBox*>(QStringLiteral("Memo1"));
+        QVERIFY(box);
+    }
+
+    // Terminating belongs to the whole process: no test may leave it set for the next.
+    void closeWindow()
+    {
+        window.reset();
+        box = nullptr;
+        setClipboardBackend(nullptr);
+        Terminating = false;
+    }
+
+    QString text() const { return toQString(box->modelText()); }
+
+    void select(int start, int end)
+    {
+        QTextCursor cursor = box->textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        box->setTextCursor(cursor);
+    }
+};
 
 // Closes the next modal message box once it shows, recording its caption and text.
 struct ErrorBoxWatcher
