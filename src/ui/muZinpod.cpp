@@ -26,6 +26,10 @@ TfrmZinpod::TfrmZinpod(QWidget* parent)
     setFixedSize(494, 488);
     setFont(tahoma(12));
 
+    // The icon docks first: the controls below load the fonts and take about 20 ms,
+    // which the tray would otherwise wait for. FormCreate still runs after them all.
+    createTrayMenu();
+    createTrayIcon();
     createHeaderBand();
     createInputBox();
     createAccentRow();
@@ -34,10 +38,8 @@ TfrmZinpod::TfrmZinpod(QWidget* parent)
     createDropDownLists();
     createStatusBar();
     createBoxMenu();
-    createTrayMenu();
     connectLinks();
     setTabOrder();
-    createTrayIcon();
     FormCreate();
 }
 
