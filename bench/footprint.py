@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""Zinpod's footprint beside the baseline tray program: time from exec to the docked
+icon, resident memory, idle wake-ups and the time the main window takes to show.
+Both programs run in turn on one private X session (Xvfb, openbox, trayer); each run
+gets its own runtime directory and session id. Python's standard library only."""
+
+import argparse
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+import harness  # noqa: E402
+
+POLL_PAUSE = 0.002
+BALLOON_SECONDS = 10.5  # both programs' balloons close 10 s after the icon docks
+SETTLE_SECONDS = 0.5
+
+
+class Program:
+    def __init__(self, label, binary, instance, title):
+        self.label = label
+        self.binary = binary
+        self.instance = instance  # the first half of WM_CLASS
+        self.title = title
+
+
+def programs(build_dir):
+    return [
+        Program("zinpod", os.path.join(build_dir, "zinpod"), "zinpod", harness.MAIN_TITLE),
+        Program("baseline", os.path.join(build_dir, "bench", "baseline_tray"), "baseline_tray",
+                "Zinpod baseline"),
+    ]
+
+
+# -- what /proc says ------------------------------------------------------------
+def status_field(path, field):
+    with open(path) as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    raise RuntimeError(f"{field} missing in {path}")
+
+
+def resident_mib(pid):
+    return status_field(f"/proc/{pid}/status", "VmRSS") / 1024
+
+
+def context_switches(pid):
+    """Voluntary plus involuntary switches of each thread the process has now."""
+    counts = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        path = f"/proc/{pid}/task/{task}/status"
+        try:
+            counts[task] = (status_field(path, "voluntary_ctxt_switches") +
+                            status_field(path, "nonvoluntary_ctxt_switches"))
+        except FileNotFoundError:
+            pass  # the thread ended between the listing and the read
+    return counts
+
+
+def wake_ups(pid, seconds):
+    """Switches over the interval, thread by thread; a thread that ended meanwhile
+    takes its switches with it, one that started counts all of its own."""
+    before = context_switches(pid)
+    time.sleep(seconds)
+    after = context_switches(pid)
+    return sum(count - before.get(task, 0) for task, count in after.items())
+
+
+# -- the X session ----------------------------------------------------------------
+class Desktop:
+    """The shared session and the few X look-ups the figures are polled with."""
+
+    def __init__(self, session):
+        self.session = session
+        # trayer's own top-level window and its panel share a class; icons dock in the panel.
+        tree = harness.wait_for(lambda: re.search(r"(0x[0-9a-f]+) \"panel\": \(\"panel\" \"trayer\"\)",
+                                                  session.x("xwininfo", "-root", "-tree")),
+                                what="the trayer panel")
+        self.panel = tree.group(1)
+
+    def docked_icon(self, program):
+        tree = self.session.x("xwininfo", "-tree", "-id", self.panel)
+        found = re.search(r"(0x[0-9a-f]+) [^\n]*\(\"%s\" " % re.escape(program.instance), tree)
+        return int(found.group(1), 16) if found else None
+
+    def clients(self):
+        listing = self.session.x("xprop", "-root", "-notype", "_NET_CLIENT_LIST")
+        return {int(w, 16) for w in re.findall(r"0x[0-9a-f]+", listing)}
+
+    def viewable(self, window):
+        return self.session.is_viewable(window)
+
+    def window_name(self, window):
+        return self.session.x("xdotool", "getwindowname", str(window)).strip()
+
+    def active_window(self):
+        found = re.search(r"window id # (0x[0-9a-f]+)",
+                          self.session.x("xprop", "-root", "_NET_ACTIVE_WINDOW"))
+        return int(found.group(1), 16) if found else None
+
+    def popup_menu(self, program, icon):
+        ids = self.session.x("xdotool", "search", "--onlyvisible", "--classname",
+                             "^%s$" % re.escape(program.instance)).split()
+        return [int(w) for w in ids if int(w) != icon and self.session.geometry(int(w))[3] > 40]
+
+    def press(self, key):
+        self.session.x("xdotool", "key", "--delay", "0", key, check=True)
+
+
+def median_cost(action, times=15):
+    costs = []
+    for _ in range(times):
+        start = time.perf_counter()
+        action()
+        costs.append(time.perf_counter() - start)
+    return statistics.median(costs) * 1000
+
+
+# -- one run of one program ---------------------------------------------------------
+def poll_until(predicate, timeout, what):
+    deadline = time.perf_counter() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result, time.perf_counter()
+        if time.perf_counter() > deadline:
+            raise RuntimeError(f"timed out waiting for {what}")
+        time.sleep(POLL_PAUSE)
+
+
+def run_once(desktop, program, number, idle_seconds):
+    runtime_dir = tempfile.mkdtemp(prefix="zinpod-bench-")
+    os.chmod(runtime_dir, 0o700)
+    env = dict(desktop.session.env, XDG_RUNTIME_DIR=runtime_dir,
+               XDG_SESSION_ID=f"bench{desktop.session.display.lstrip(':')}n{number}")
+    figures = {}
+    started = time.perf_counter()
+    process = subprocess.Popen([program.binary], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        icon, docked = poll_until(lambda: desktop.docked_icon(program), 10, "the icon docked")
+        figures["start_ms"] = (docked - started) * 1000
+
+        time.sleep(max(0.0, started + 2 - time.perf_counter()))
+        figures["rss_hidden"] = resident_mib(process.pid)
+
+        time.sleep(max(0.0, docked + BALLOON_SECONDS - time.perf_counter()))
+        figures["idle_hidden"] = wake_ups(process.pid, idle_seconds)
+
+        window = open_window(desktop, program, icon, figures)
+        harness.wait_for(lambda: desktop.active_window() == window, what="the window active")
+        time.sleep(SETTLE_SECONDS)
+        figures["idle_shown"] = wake_ups(process.pid, idle_seconds)
+
+        desktop.session.key("alt+F4")
+        harness.wait_for(lambda: not desktop.viewable(window), what="the window hidden")
+        if process.poll() is not None:
+            raise RuntimeError(f"{program.label} ended when its window was closed")
+        time.sleep(2)
+        figures["rss_after_show"] = resident_mib(process.pid)
+    finally:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=5)
+        shutil.rmtree(runtime_dir, ignore_errors=True)
+        harness.wait_for(lambda: not desktop.docked_icon(program), what="the icon gone")
+    return figures
+
+
+def open_window(desktop, program, icon, figures):
+    """Left click on the icon, Up, Up, Return: the time from Return to the window mapped."""
+    x, y, w, h = desktop.session.geometry(icon)
+    desktop.session.click_at(x + w // 2, y + h // 2)
+    harness.wait_for(lambda: desktop.popup_menu(program, icon), what="the tray menu")
+    desktop.session.key("Up", "Up")
+    time.sleep(0.1)
+    before = desktop.clients()
+    pressed = time.perf_counter()
+    desktop.press("Return")
+    fresh, _ = poll_until(lambda: desktop.clients() - before, 5, "the window managed")
+    window = fresh.pop()
+    _, mapped = poll_until(lambda: desktop.viewable(window), 5, "the window mapped")
+    figures["show_ms"] = (mapped - pressed) * 1000
+    name = desktop.window_name(window)
+    if name != program.title:
+        raise RuntimeError(f"{program.label} showed {name!r}, not its main window")
+    return window
+
+
+# -- the table ----------------------------------------------------------------------
+FIGURES = [
+    # key, caption, unit, what the target is measured on, target value, target caption
+    ("start_ms", "start to icon docked", "ms", "ratio", 1.5, "<= 1.5x"),
+    ("rss_hidden", "VmRSS 2 s after start, hidden", "MiB", "ratio", 1.3, "<= 1.3x"),
+    ("rss_after_show", "VmRSS after shown and hidden", "MiB", None, None, "-"),
+    ("idle_hidden", "idle wake-ups, hidden", "", "value", 0, "0"),
+    ("idle_shown", "idle wake-ups, shown", "", None, None, "-"),
+    ("show_ms", "show latency (Return to mapped)", "ms", "value", 50, "<= 50 ms"),
+]
+
+
+def summary(values, unit):
+    median = statistics.median(values)
+    digits = 0 if unit == "" else 1
+    return median, f"{median:.{digits}f} ({min(values):.{digits}f}-{max(values):.{digits}f}) {unit}"
+
+
+def verdict(measured_on, target, value, ratio):
+    if measured_on is None:
+        return "-"
+    if measured_on == "ratio":
+        met = ratio is not None and ratio <= target
+    else:
+        met = value <= target
+    return "met" if met else "missed"
+
+
+def print_table(results, idle_seconds):
+    rows = []
+    for key, caption, unit, measured_on, target, target_caption in FIGURES:
+        if key.startswith("idle"):
+            caption += f" per {idle_seconds:g} s"
+        zinpod, zinpod_text = summary(results["zinpod"][key], unit)
+        baseline, baseline_text = summary(results["baseline"][key], unit)
+        ratio = zinpod / baseline if baseline else None
+        rows.append([caption, zinpod_text, baseline_text, f"{ratio:.2f}x" if ratio else "-",
+                     target_caption, verdict(measured_on, target, zinpod, ratio)])
+    header = ["figure", "zinpod median (min-max)", "baseline median (min-max)", "ratio",
+              "target", "result"]
+    widths = [max(len(row[i]) for row in rows + [header]) for i in range(len(header))]
+    for row in [header] + rows:
+        print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--build-dir", default=os.path.join(HERE, "..", "build-bench"))
+    parser.add_argument("--quick", action="store_true", help="a smoke run: 3 runs, 2 s idle")
+    arguments = parser.parse_args()
+    runs, idle_seconds = (3, 2) if arguments.quick else (9, 10)
+
+    compared = programs(arguments.build_dir)
+    results = {program.label: {} for program in compared}
+    with harness.Session() as session:
+        desktop = Desktop(session)
+        print(f"footprint: {runs} runs of each program, alternating, on display {session.display}; "
+              "wake-ups counted from the balloon's close on.")
+        print("footprint: the polls' own cost, median ms: "
+              f"icon in the tray {median_cost(lambda: desktop.docked_icon(compared[0])):.1f}, "
+              f"managed windows {median_cost(desktop.clients):.1f}, "
+              f"map state {median_cost(lambda: desktop.viewable(int(desktop.panel, 16))):.1f}, "
+              f"key press {median_cost(lambda: desktop.press('shift')):.1f} "
+              "(show latency counts from the key tool's start)")
+        number = 0
+        for run in range(runs):
+            for program in compared:
+                number += 1
+                figures = run_once(desktop, program, number, idle_seconds)
+                for key, value in figures.items():
+                    results[program.label].setdefault(key, []).append(value)
+                print(f"footprint: run {run + 1}/{runs} {program.label}: " +
+                      ", ".join(f"{key} {value:.1f}" for key, value in figures.items()), flush=True)
+    print()
+    print_table(results, idle_seconds)
+
+
+if __name__ == "__main__":
+    main()
