@@ -3,11 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target zinpod
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run: there is no desktop here (neither DISPLAY nor WAYLAND_DISPLAY is set)."
-    echo "run: scripts/screenshots.sh shows Zinpod at work on a virtual X server instead."
+    echo "run: scripts/screenshots.py shows Zinpod at work on a virtual X server instead."
     exit 1
 fi
 exec build/zinpod

@@ -43,12 +43,11 @@ def main():
             time.sleep(0.3)
             shoot(s, name, framed(s, window))
 
-        s.key("alt+F4")
-        wait_for(lambda: not s.main_window(), what="the window hidden")
+        s.click_in_main(*TABS["general"])
         s.open_tray_menu()
         s.key(*["Down"] * 9, "Right")
         time.sleep(0.4)
-        shoot(s, "tray-menu", (1024 - 560, 0, 560, 560))
+        shoot(s, "tray-menu", (0, 0, 1024, 768))
         s.key("Escape", "Escape")
 
         s.open_tray_menu()
