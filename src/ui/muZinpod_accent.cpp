@@ -1,4 +1,5 @@
 #include "platform/case_mapping.h"
+#include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
@@ -11,22 +12,11 @@ constexpr std::array<const char*, 13> kAccentButtonNames = {
     "sbtnA1", "sbtnA2", "sbtnA3", "sbtnA4", "sbtnE1", "sbtnE2", "sbtnI1",
     "sbtnO1", "sbtnO2", "sbtnO3", "sbtnU1", "sbtnU2", "sbtnC1"};
 
-QToolButton* flatButton(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(geometry);
-    return button;
-}
-
 } // namespace
 
 void TfrmZinpod::createAccentRow()
 {
-    sbtnCap = flatButton(this, "sbtnCap", QRect(36, 155, 52, 26));
-    sbtnCap->setText(QStringLiteral("대문자"));
+    sbtnCap = flatButton(this, "sbtnCap", QRect(36, 155, 52, 26), QStringLiteral("대문자"));
     sbtnCap->setCursor(Qt::PointingHandCursor);
     connect(sbtnCap, &QToolButton::clicked, this, &TfrmZinpod::sbtnCapClick);
 

@@ -3,6 +3,7 @@
 #include "core/input_text.h"
 #include "platform/clipboard.h"
 #include "platform/stay_on_top.h"
+#include "ui/controls.h"
 #include "ui/input_box.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
@@ -16,13 +17,6 @@ namespace {
 const QColor kCopyFlash(255, 254, 150);
 const QColor kPasteFlash(227, 255, 255);
 
-QAction* boxMenuItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QLatin1String(name));
-    return item;
-}
-
 } // namespace
 
 void TfrmZinpod::createBoxMenu()
@@ -30,15 +24,15 @@ void TfrmZinpod::createBoxMenu()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
 
-    QAction* copy = boxMenuItem(PopupMenu1, "pmCopyNow", QStringLiteral("복사"));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N5"));
-    QAction* empty = boxMenuItem(PopupMenu1, "pmEmptyMemo", QStringLiteral("비우기"));
+    QAction* copy = menuItem(PopupMenu1, "pmCopyNow", QStringLiteral("복사"));
+    menuSeparator(PopupMenu1, "N5");
+    QAction* empty = menuItem(PopupMenu1, "pmEmptyMemo", QStringLiteral("비우기"));
     empty->setIcon(QIcon(QStringLiteral(":/assets/broom.png")));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
-    pmTransparently = boxMenuItem(PopupMenu1, "pmTransparently", QStringLiteral("반투명하게"));
-    pmAlwaysOnTop = boxMenuItem(PopupMenu1, "pmAlwaysOnTop", QStringLiteral("맨 위로"));
-    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N8"));
-    QAction* paste = boxMenuItem(PopupMenu1, "pmPaste", QStringLiteral("붙여넣기"));
+    menuSeparator(PopupMenu1, "N1");
+    pmTransparently = menuItem(PopupMenu1, "pmTransparently", QStringLiteral("반투명하게"));
+    pmAlwaysOnTop = menuItem(PopupMenu1, "pmAlwaysOnTop", QStringLiteral("맨 위로"));
+    menuSeparator(PopupMenu1, "N8");
+    QAction* paste = menuItem(PopupMenu1, "pmPaste", QStringLiteral("붙여넣기"));
 
     // Ctrl+C and Ctrl+V belong to these commands while the box has the focus.
     const QKeyCombination copyKey(Qt::ControlModifier, Qt::Key_C);

@@ -1,11 +1,11 @@
 // The window's fixed frame: header band, clear pictures, the picture and tips
 // pages, and the status bar.
 #include "ui/click_label.h"
+#include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/muZinpod.h"
 #include "ui/shape.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -41,14 +41,6 @@ ClickLabel* linkLabel(QWidget* parent, const char* name, const QRect& geometry, 
     link->setAlignment(alignment | Qt::AlignVCenter);
     link->setColours(atRest, kFrameBlue);
     return link;
-}
-
-void etchedLine(QWidget* parent, const char* name, const QRect& geometry)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QLatin1String(name));
-    line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    line->setGeometry(geometry);
 }
 
 Shape* shape(QWidget* parent, const char* name, Shape::Kind kind, const QColor& fill,

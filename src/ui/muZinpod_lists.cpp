@@ -1,4 +1,5 @@
 // The eight drop-down lists: each entry but the header goes into the box at the caret.
+#include "ui/controls.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
 
@@ -8,7 +9,7 @@ void TfrmZinpod::createDropDownLists()
 {
     for (const catalogue::DropDownList& entry : catalogue::kDropDownLists) {
         auto* list = new QComboBox(this);
-        list->setObjectName(QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size())));
+        list->setObjectName(controlName(entry.name));
         list->setGeometry(entry.x, entry.y, entry.width, 22);
         for (std::u16string_view text : entry.entries)
             list->addItem(toQString(text));

@@ -1,30 +1,18 @@
 // The tab control and its pages built from the catalogue: character buttons and
 // greeting presets.
 #include "core/input_text.h"
+#include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/input_box.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
 
 namespace {
-
-QToolButton* flatButton(QWidget* page, std::string_view name, const QRect& geometry,
-                        std::u16string_view caption)
-{
-    auto* button = new QToolButton(page);
-    button->setObjectName(QString::fromUtf8(name.data(), qsizetype(name.size())));
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(geometry);
-    button->setText(toQString(caption));
-    return button;
-}
 
 // The pages' layouts are made for a client area 468 px wide, whatever frame the style
 // draws around it: the page is that area, centred in what the tab control gives.
@@ -54,17 +42,13 @@ void TfrmZinpod::createPages()
     createCharacterPage(faces, catalogue::kFacePage);
     for (const catalogue::RowLabel& row : catalogue::kFacePageLabels) {
         auto* label = new QLabel(toQString(row.text), faces);
-        label->setObjectName(QString::fromUtf8(row.name.data(), qsizetype(row.name.size())));
+        label->setObjectName(controlName(row.name));
         label->setGeometry(row.x, row.y, row.width, row.height);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    for (const catalogue::Separator& separator : catalogue::kFacePageSeparators) {
-        auto* line = new QFrame(faces);
-        line->setObjectName(
-            QString::fromUtf8(separator.name.data(), qsizetype(separator.name.size())));
-        line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-        line->setGeometry(separator.x, separator.y, separator.width, separator.height);
-    }
+    for (const catalogue::Separator& separator : catalogue::kFacePageSeparators)
+        etchedLine(faces, separator.name,
+                   QRect(separator.x, separator.y, separator.width, separator.height));
     createGreetingPage(page(PageControl1, "TabSheet3", QStringLiteral("미리문자")));
     QWidget* gifPage = page(PageControl1, "TabSheet5", QStringLiteral("GIF 애니메이션"));
     createPictureAndTipsPages(gifPage, page(PageControl1, "TabSheet4", QStringLiteral("Tips")));
@@ -77,7 +61,7 @@ void TfrmZinpod::createCharacterPage(QWidget* page, std::span<const catalogue::C
         QToolButton* button = flatButton(
             page, entry.name,
             QRect(entry.x, entry.y, catalogue::kCharButtonSize, catalogue::kCharButtonSize),
-            entry.caption);
+            toQString(entry.caption));
         button->setFont(captionFont);
         if (!entry.hint.empty())
             button->setToolTip(toQString(entry.hint));
@@ -91,7 +75,7 @@ void TfrmZinpod::createGreetingPage(QWidget* page)
         QToolButton* button = flatButton(
             page, greeting.name,
             QRect(greeting.x, greeting.y, catalogue::kGreetingWidth, catalogue::kGreetingHeight),
-            greeting.caption);
+            toQString(greeting.caption));
         connect(button, &QToolButton::clicked, this,
                 [this, &greeting] { greetingClick(greeting); });
     }

@@ -3,6 +3,7 @@
 #include "platform/case_mapping.h"
 #include "platform/clipboard.h"
 #include "platform/tray_icon.h"
+#include "ui/controls.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
 
@@ -21,18 +22,6 @@ namespace {
 QString menuCaption(std::u16string_view text)
 {
     return toQString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-QAction* menuItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QLatin1String(name));
-    return item;
-}
-
-void separator(QMenu* menu, const char* name)
-{
-    menu->addSeparator()->setObjectName(QLatin1String(name));
 }
 
 QMenu* submenu(QMenu* menu, const char* name, const QString& caption)
@@ -68,28 +57,28 @@ void TfrmZinpod::createTrayMenu()
     PopupTray->setObjectName(QStringLiteral("PopupTray"));
     connect(menuItem(PopupTray, "pmAboutZinpod", QStringLiteral("진포드 V2.0")),
             &QAction::triggered, this, &TfrmZinpod::pmAboutZinpodClick);
-    separator(PopupTray, "N3");
+    menuSeparator(PopupTray, "N3");
 
     QMenu* sites = submenu(PopupTray, "N6", QStringLiteral("이모티콘 사이트"));
     QAction* gifs = menuItem(sites, "pmGIFEmoticons", QStringLiteral("GIF 이모티콘 모음"));
     sites->setDefaultAction(gifs);
     connect(gifs, &QAction::triggered, this,
             [this] { OpenLink(link_targets::linkTarget(link_targets::Role::EmoticonPost)); });
-    separator(sites, "N9");
+    menuSeparator(sites, "N9");
     for (const SiteItem& site : kSiteItems) {
         connect(menuItem(sites, site.name, toQString(site.caption)), &QAction::triggered, this,
                 [this, &site] { OpenLink(link_targets::linkTarget(site.target)); });
     }
-    separator(PopupTray, "N7");
+    menuSeparator(PopupTray, "N7");
 
     for (const quick_copy::Submenu& quickCopy : quick_copy::kSubmenus)
         submenu(PopupTray, quickCopy.name.data(), toQString(quickCopy.caption));
-    separator(PopupTray, "N2");
+    menuSeparator(PopupTray, "N2");
 
     QAction* open = menuItem(PopupTray, "pmOpenMainWindow", QStringLiteral("열기"));
     PopupTray->setDefaultAction(open);
     connect(open, &QAction::triggered, this, &TfrmZinpod::pmOpenMainWindowClick);
-    separator(PopupTray, "N4");
+    menuSeparator(PopupTray, "N4");
     connect(menuItem(PopupTray, "pmTerminateNow", QStringLiteral("끝내기")), &QAction::triggered,
             this, &TfrmZinpod::pmTerminateNowClick);
 }
