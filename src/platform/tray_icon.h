@@ -34,7 +34,6 @@ signals:
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
-    bool placedOnScreen() const;
     void waitUntilPlaced();
 
     QWidget* mainWindow;

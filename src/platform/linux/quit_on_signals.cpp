@@ -1,12 +1,5 @@
 #include "platform/quit_on_signals.h"
 
-#ifdef _WIN32
-
-void catchTerminationSignals() {}
-void quitOnTerminationSignals(std::function<void()>) {}
-
-#else
-
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -50,5 +43,3 @@ void quitOnTerminationSignals(std::function<void()> quit)
         quit();
     });
 }
-
-#endif

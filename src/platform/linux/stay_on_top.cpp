@@ -3,8 +3,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
-
-#if __has_include(<xcb/xcb.h>)
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -16,7 +14,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return value;
 }
@@ -69,14 +67,6 @@ bool setOnX11(QWidget* widget, bool on, bool mapped)
 }
 
 } // namespace
-#else
-namespace {
-bool setOnX11(QWidget*, bool, bool)
-{
-    return false;
-}
-} // namespace
-#endif
 
 void setStaysOnTop(QWidget* window, bool on, bool mapped)
 {

@@ -1,21 +1,5 @@
 #include "platform/single_instance.h"
 
-#ifdef _WIN32
-
-#include <windows.h>
-
-bool acquireSingleInstance()
-{
-    if (HANDLE existing = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, L"zinpodmutex")) {
-        (void)existing; // left for the system to close
-        return false;
-    }
-    CreateMutexW(nullptr, TRUE, L"zinpodmutex");
-    return true;
-}
-
-#else
-
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -80,5 +64,3 @@ bool acquireSingleInstance()
     close(fd);
     return !heldElsewhere;
 }
-
-#endif

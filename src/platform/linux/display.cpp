@@ -2,13 +2,10 @@
 
 #include <cstdlib>
 #include <string_view>
-
-#if defined(__linux__) || defined(__unix__)
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
-#endif
 
 namespace {
 
@@ -17,8 +14,6 @@ std::string_view environment(const char* name)
     const char* value = std::getenv(name);
     return value ? value : "";
 }
-
-#if defined(__linux__) || defined(__unix__)
 
 bool canConnectToX()
 {
@@ -48,8 +43,6 @@ bool canConnectToWayland()
     return ok;
 }
 
-#endif
-
 } // namespace
 
 void preferXWaylandOnWayland()
@@ -62,7 +55,6 @@ void preferXWaylandOnWayland()
 
 std::string unreachableDisplayReason()
 {
-#if defined(__linux__) || defined(__unix__)
     const std::string_view platform = environment("QT_QPA_PLATFORM");
     const bool wantsWayland = platform.starts_with("wayland") ||
                               (platform.empty() && !environment("WAYLAND_DISPLAY").empty() &&
@@ -75,6 +67,5 @@ std::string unreachableDisplayReason()
         return "no display is set (DISPLAY is empty)";
     if (!canConnectToX())
         return "the X display " + std::string(environment("DISPLAY")) + " cannot be reached";
-#endif
     return {};
 }

@@ -1,0 +1,9 @@
+#include "platform/display.h"
+
+// Windows has one desktop, always there for a program started in a session.
+void preferXWaylandOnWayland() {}
+
+std::string unreachableDisplayReason()
+{
+    return {};
+}

@@ -1,0 +1,13 @@
+#include "platform/stay_on_top.h"
+
+#include <QWidget>
+#include <QWindow>
+
+// Windows switches the topmost style of the existing window in place.
+void setStaysOnTop(QWidget* window, bool on, bool)
+{
+    if (QWindow* native = window->windowHandle())
+        native->setFlag(Qt::WindowStaysOnTopHint, on);
+    else
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+}
