@@ -567,14 +567,14 @@ const std::array<Separator, 3> kFacePageSeparators{{
 }};
 
 const std::array<DropDownList, 8> kDropDownLists{{
-    {"cbSimpleEmoticons", 13, 403, 216, kSimpleEmoticons},
-    {"cbDescEmoticons", 264, 403, 216, kDescEmoticons},
-    {"cbNumbers", 92, 438, 73, kNumbers},
-    {"cbMath", 171, 438, 73, kMath},
-    {"cbMusical", 13, 438, 73, kMusical},
-    {"cbArrows", 250, 438, 73, kArrows},
-    {"cbLines", 329, 438, 73, kLines},
-    {"cbShapes", 408, 438, 73, kShapes},
+    {"cbSimpleEmoticons", 13, 403, 216, 1, kSimpleEmoticons},
+    {"cbDescEmoticons", 264, 403, 216, 10, kDescEmoticons},
+    {"cbNumbers", 92, 438, 73, 2, kNumbers},
+    {"cbMath", 171, 438, 73, 3, kMath},
+    {"cbMusical", 13, 438, 73, 4, kMusical},
+    {"cbArrows", 250, 438, 73, 5, kArrows},
+    {"cbLines", 329, 438, 73, 6, kLines},
+    {"cbShapes", 408, 438, 73, 7, kShapes},
 }};
 
 const DropDownList& dropDownList(std::string_view name)

@@ -43,6 +43,7 @@ struct DropDownList
     int x;                 // relative to the window's client area
     int y;
     int width;
+    int tabOrder;                                 // the window's, in which the input box is 0
     std::span<const std::u16string_view> entries; // entry 0 is the header
 };
 

@@ -1,8 +1,18 @@
 #include "core/quick_copy.h"
 
+#include "core/catalogue.h"
+
 #include <charconv>
 
 namespace quick_copy {
+
+const std::array<SiteItem, 5> kSiteItems{{
+    {"pmGIFEmoticons", u"GIF 이모티콘 모음"},
+    {"pmPandadog", u"판다독 이모티콘 (무료사용-상업적이용은안됨)"},
+    {"pmOnion", u"양파 이모티콘 (저작권정보표시-상업적사용안됨)"},
+    {"pmRabbit", u"토끼 이모티콘 (저작권정보표시-상업적사용안됨)"},
+    {"pmYojo", u"요조 이모티콘 (저작권정보표시-무료사용)"},
+}};
 
 const std::array<Submenu, 7> kSubmenus{{
     {"pmLatinLower", u"\uB77C\uD2F4\uC5B4 \uC18C\uBB38\uC790", "pmLatinLowercase",
@@ -18,6 +28,29 @@ const std::array<Submenu, 7> kSubmenus{{
     {"pmSpecial", u"\uD2B9\uC218 \uAE30\uD638", "pmSpecial", Source::SpecialSymbols,
      ""}, // 특수 기호
 }};
+
+std::vector<std::u16string_view> itemTexts(const Submenu& submenu)
+{
+    std::vector<std::u16string_view> texts;
+    switch (submenu.source) {
+    case Source::LatinLower:
+    case Source::LatinUpper:
+        texts.assign(catalogue::kAccentLetters.begin(), catalogue::kAccentLetters.end());
+        texts.insert(texts.end(), catalogue::kLatinWordEndings.begin(),
+                     catalogue::kLatinWordEndings.end());
+        break;
+    case Source::SpecialSymbols:
+        texts.assign(catalogue::kSpecialSymbols.begin(), catalogue::kSpecialSymbols.end());
+        break;
+    case Source::DropDownList: {
+        const auto entries = catalogue::dropDownList(submenu.listName).entries;
+        if (!entries.empty())
+            texts.assign(entries.begin() + 1, entries.end());
+        break;
+    }
+    }
+    return texts;
+}
 
 std::string itemName(std::string_view prefix, std::size_t index)
 {

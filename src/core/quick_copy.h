@@ -1,5 +1,6 @@
-// The tray's quick-copy submenus: where each takes its texts, and the names of
-// their items, from which a chosen item's index is read back.
+// The tray menu's tables: the emoticon-site submenu, and the quick-copy submenus with
+// where each takes its texts and the names of their items, from which a chosen
+// item's index is read back.
 #pragma once
 
 #include <array>
@@ -7,8 +8,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quick_copy {
+
+// The submenu "이모티콘 사이트", in menu order; the first item is its default, and a
+// separator follows it.
+struct SiteItem
+{
+    std::string_view name;
+    std::u16string_view caption;
+};
+extern const std::array<SiteItem, 5> kSiteItems;
 
 enum class Source
 {
@@ -29,6 +40,9 @@ struct Submenu
 
 // In menu order.
 extern const std::array<Submenu, 7> kSubmenus;
+
+// The submenu's texts as the catalogue holds them, item 1 first, before any case change.
+std::vector<std::u16string_view> itemTexts(const Submenu& submenu);
 
 // Whether an item shows, and whether it copies, its source text upper-cased.
 inline bool showsUpperCase(Source source)

@@ -20,3 +20,16 @@ TEST(QuickCopy, NamesCarryTheirIndex)
     for (const char* bad : {"pmArrows", "pmArrowsX", "pmArrows1x", "pmArrows-1", "pm"})
         EXPECT_FALSE(quick_copy::itemIndex(bad, 8)) << bad;
 }
+
+TEST(QuickCopy, EachSubmenuTakesItsTextsFromTheCatalogue)
+{
+    const std::size_t counts[] = {15, 15, 27, 41, 12, 38, 30};
+    for (std::size_t i = 0; i < quick_copy::kSubmenus.size(); ++i)
+        EXPECT_EQ(quick_copy::itemTexts(quick_copy::kSubmenus[i]).size(), counts[i]) << i;
+    const auto latin = quick_copy::itemTexts(quick_copy::kSubmenus[0]);
+    EXPECT_EQ(latin.front(), u"\u00E0");
+    EXPECT_EQ(latin.back(), u"\u00E7\u00F5es");
+    // Item i of a list-based submenu is entry i of its list: the header is left out.
+    EXPECT_EQ(quick_copy::itemTexts(quick_copy::kSubmenus[4]).front(), u"\u2190");
+    EXPECT_EQ(quick_copy::itemTexts(quick_copy::kSubmenus[5]).back(), u"\u00B3");
+}

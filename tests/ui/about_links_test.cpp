@@ -184,7 +184,7 @@ private slots:
     {
         QFETCH(QString, trigger);
         QFETCH(int, role);
-        const QString address = toQString(link_targets::LinkTargets[std::size_t(role)]);
+        const QString address = toQString(link_targets::linkTarget(link_targets::Role(role)));
         if (auto* label = window->findChild<ClickLabel*>(trigger)) {
             showPageHolding(label);
             QTest::mouseClick(label, Qt::LeftButton);
