@@ -1,5 +1,6 @@
 #include "ui/aboutZinpod.h"
 
+#include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/sorvelan.h"
 
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <algorithm>
 
 TfrmAboutZinpod* frmAboutZinpod = nullptr;
 
@@ -38,15 +38,13 @@ const QStringList kChangeLog = {
     QStringLiteral("+ 반투명하게 / 항상 위로 기능"),
 };
 
-QLabel* label(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
-              const QFont& font)
+// Sized to its text where a substitute font runs wider; the left edge stays.
+QLabel* fittedLabel(QWidget* parent, std::string_view name, const QRect& geometry,
+                    const QString& text, const QFont& font)
 {
-    auto* created = new QLabel(text, parent);
-    created->setObjectName(QLatin1String(name));
+    QLabel* created = label(parent, name, geometry, text);
     created->setFont(font);
-    // Sized to its text where a substitute font runs wider; the left edge stays.
-    created->setGeometry(
-        geometry.adjusted(0, 0, std::max(0, created->sizeHint().width() - geometry.width()), 0));
+    widenToText(created);
     return created;
 }
 
@@ -55,26 +53,26 @@ QLabel* label(QWidget* parent, const char* name, const QRect& geometry, const QS
 TfrmAboutZinpod::TfrmAboutZinpod(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(QStringLiteral("frmAboutZinpod"));
+    named(this, "frmAboutZinpod");
     setWindowTitle(QStringLiteral("진포드는..."));
     setFixedSize(294, 378);
     setFont(tahoma(12));
     // Blocks the main window only: the tray icon and its menu still answer.
     setWindowModality(Qt::WindowModal);
 
-    auto* icon = label(this, "Image1", QRect(17, 13, 48, 48), QString(), font());
-    icon->setPixmap(QPixmap(QStringLiteral(":/assets/zinpod.png")));
-    label(this, "Label1", QRect(75, 10, 77, 25), QStringLiteral("Zinpod"), tahoma(21, true));
-    lbVer = label(this, "lbVer", QRect(75, 42, 19, 14), QStringLiteral("Ver"), font());
-    label(this, "Label3", QRect(17, 66, 69, 14), QStringLiteral("만든 곳 :"), font());
-    label(this, "Label4", QRect(99, 66, 109, 14), QStringLiteral("sorvelan.com"), tahoma(12, true));
-    label(this, "Label2", QRect(17, 94, 253, 28),
-          QStringLiteral("유니코드 문자/이모티콘을 쉽게 입력할 수 있게\n"
-                         "도와주는 유틸리티입니다. Freeware 입니다."),
-          font());
+    label(this, "Image1", QRect(17, 13, 48, 48), QString())
+        ->setPixmap(QPixmap(QStringLiteral(":/assets/zinpod.png")));
+    fittedLabel(this, "Label1", QRect(75, 10, 77, 25), QStringLiteral("Zinpod"), tahoma(21, true));
+    lbVer = fittedLabel(this, "lbVer", QRect(75, 42, 19, 14), QStringLiteral("Ver"), font());
+    fittedLabel(this, "Label3", QRect(17, 66, 69, 14), QStringLiteral("만든 곳 :"), font());
+    fittedLabel(this, "Label4", QRect(99, 66, 109, 14), QStringLiteral("sorvelan.com"),
+                tahoma(12, true));
+    fittedLabel(this, "Label2", QRect(17, 94, 253, 28),
+                QStringLiteral("유니코드 문자/이모티콘을 쉽게 입력할 수 있게\n"
+                               "도와주는 유틸리티입니다. Freeware 입니다."),
+                font());
 
-    auto* log = new QPlainTextEdit(this);
-    log->setObjectName(QStringLiteral("Memo1"));
+    auto* log = named(new QPlainTextEdit(this), "Memo1");
     log->setGeometry(15, 138, 264, 191);
     log->setReadOnly(true);
     log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -82,8 +80,7 @@ TfrmAboutZinpod::TfrmAboutZinpod(QWidget* parent)
     log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     log->setPlainText(kChangeLog.join(QLatin1Char('\n')));
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("Button1"));
+    auto* ok = named(new QPushButton(QStringLiteral("OK"), this), "Button1");
     ok->setGeometry(110, 340, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TfrmAboutZinpod::Button1Click);
@@ -93,7 +90,7 @@ TfrmAboutZinpod::TfrmAboutZinpod(QWidget* parent)
 void TfrmAboutZinpod::FormActivate()
 {
     lbVer->setText(VersionText);
-    lbVer->resize(lbVer->sizeHint().width(), lbVer->height());
+    sizeToText(lbVer);
 }
 
 void TfrmAboutZinpod::Button1Click()

@@ -7,14 +7,6 @@ ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent)
     setCursor(Qt::PointingHandCursor);
 }
 
-void ClickLabel::setColours(const QColor& atRest, const QColor& underMouse)
-{
-    setTextColour(atRest);
-    connect(this, &ClickLabel::mouseEntered, this,
-            [this, underMouse] { setTextColour(underMouse); });
-    connect(this, &ClickLabel::mouseLeft, this, [this, atRest] { setTextColour(atRest); });
-}
-
 void ClickLabel::enterEvent(QEnterEvent* event)
 {
     QLabel::enterEvent(event);

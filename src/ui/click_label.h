@@ -1,5 +1,5 @@
-// A label that answers clicks: the link labels, which also light up under the
-// mouse, and the clear pictures.
+// A label that answers clicks and tells when the mouse comes and goes: the link
+// labels and the clear pictures.
 #pragma once
 
 #include <QColor>
@@ -11,8 +11,7 @@ class ClickLabel : public QLabel
 
 public:
     explicit ClickLabel(QWidget* parent = nullptr);
-    // The text colour at rest and under the mouse.
-    void setColours(const QColor& atRest, const QColor& underMouse);
+    void setTextColour(const QColor& colour);
 
 signals:
     void clicked();
@@ -23,7 +22,4 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    void setTextColour(const QColor& colour);
 };

@@ -1,8 +1,16 @@
 #include "ui/controls.h"
 
+#include "ui/click_label.h"
+#include "ui/qt_text.h"
+
+#include <QComboBox>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 QString controlName(std::string_view name)
 {
@@ -12,8 +20,7 @@ QString controlName(std::string_view name)
 QToolButton* flatButton(QWidget* parent, std::string_view name, const QRect& geometry,
                         const QString& caption)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(controlName(name));
+    auto* button = named(new QToolButton(parent), name);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setGeometry(geometry);
@@ -21,22 +28,104 @@ QToolButton* flatButton(QWidget* parent, std::string_view name, const QRect& geo
     return button;
 }
 
+QLabel* label(QWidget* parent, std::string_view name, const QRect& geometry, const QString& text)
+{
+    auto* created = named(new QLabel(text, parent), name);
+    created->setGeometry(geometry);
+    return created;
+}
+
+void sizeToText(QLabel* label)
+{
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+void widenToText(QLabel* label)
+{
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+}
+
+ClickLabel* linkLabel(QWidget* parent, std::string_view name, const QRect& geometry,
+                      const QString& text, const QString& hint, const QColor& atRest,
+                      Qt::Alignment alignment)
+{
+    auto* link = named(new ClickLabel(parent), name);
+    link->setText(text);
+    QRect fitted = geometry;
+    const int needed = link->sizeHint().width();
+    if (needed > fitted.width() && alignment == Qt::AlignRight)
+        fitted.setLeft(fitted.right() + 1 - needed);
+    else if (needed > fitted.width())
+        fitted.adjust(-(needed - fitted.width()) / 2, 0, (needed - fitted.width() + 1) / 2, 0);
+    link->setGeometry(fitted);
+    link->setToolTip(hint);
+    link->setAlignment(alignment | Qt::AlignVCenter);
+    link->setTextColour(atRest);
+    return link;
+}
+
+ClickLabel* clickPicture(QWidget* parent, std::string_view name, const QRect& geometry,
+                         const QPixmap& picture, const QString& hint)
+{
+    auto* created = named(new ClickLabel(parent), name);
+    created->setPixmap(picture);
+    created->setGeometry(geometry);
+    created->setToolTip(hint);
+    return created;
+}
+
+Shape* shape(QWidget* parent, std::string_view name, Shape::Kind kind, const QColor& fill,
+             const QColor& outline, const QRect& geometry)
+{
+    auto* created = named(new Shape(kind, fill, outline, parent), name);
+    created->setGeometry(geometry);
+    return created;
+}
+
 void etchedLine(QWidget* parent, std::string_view name, const QRect& geometry)
 {
-    auto* line = new QFrame(parent);
-    line->setObjectName(controlName(name));
+    auto* line = named(new QFrame(parent), name);
     line->setFrameStyle(QFrame::HLine | QFrame::Sunken);
     line->setGeometry(geometry);
 }
 
+// The pages' layouts are made for a client area 468 px wide, whatever frame the style
+// draws around it.
+QWidget* page(QTabWidget* pages, std::string_view name, const QString& tabText)
+{
+    auto* frame = new QWidget;
+    auto* layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* client = named(new QWidget(frame), name);
+    client->setFixedWidth(468);
+    layout->addWidget(client, 0, Qt::AlignHCenter);
+    pages->addTab(frame, tabText);
+    return client;
+}
+
+QComboBox* dropDownList(QWidget* parent, std::string_view name, const QRect& geometry,
+                        std::span<const std::u16string_view> entries)
+{
+    auto* list = named(new QComboBox(parent), name);
+    list->setGeometry(geometry);
+    for (std::u16string_view text : entries)
+        list->addItem(toQString(text));
+    return list;
+}
+
 QAction* menuItem(QMenu* menu, std::string_view name, const QString& caption)
 {
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(controlName(name));
-    return item;
+    return named(menu->addAction(caption), name);
 }
 
 void menuSeparator(QMenu* menu, std::string_view name)
 {
-    menu->addSeparator()->setObjectName(controlName(name));
+    named(menu->addSeparator(), name);
+}
+
+QMenu* submenu(QMenu* menu, std::string_view name, const QString& caption)
+{
+    QMenu* sub = named(menu->addMenu(caption), name);
+    named(sub->menuAction(), name);
+    return sub;
 }

@@ -7,11 +7,8 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
-#include <limits>
 
 namespace {
-
-constexpr std::size_t kUnlimited = std::numeric_limits<std::size_t>::max();
 
 // Model text as the document takes it: a break becomes one block separator, and the
 // two frame markers, which the document would turn into breaks, stay visible as such.
@@ -141,37 +138,33 @@ void InputBox::keyPressEvent(QKeyEvent* event)
     // Shift+Enter would make a soft break inside the line; here every break is a line's end.
     if (!typed.empty() && (fitReplacingSelection(typed).size() < typed.size() ||
                            event->matches(QKeySequence::InsertLineSeparator))) {
-        QTextCursor cursor = textCursor();
-        cursor.insertText(toDocumentText(fitReplacingSelection(typed)));
-        setTextCursor(cursor);
-        ensureCursorVisible();
+        insertFitted(typed);
         event->accept();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// The commit goes in as every other text does, fitted and with the frame markers
+// shown as such; the composing text stays the input method's.
 void InputBox::inputMethodEvent(QInputMethodEvent* event)
 {
-    const std::u16string commit = toU16(event->commitString());
-    const std::u16string fitted = fitReplacingSelection(commit);
-    if (fitted.size() == input_text::fitInsertion(commit, kUnlimited).size()) {
-        QPlainTextEdit::inputMethodEvent(event);
-        return;
-    }
-    QInputMethodEvent limited(event->preeditString(), event->attributes());
-    limited.setCommitString(toDocumentText(fitted), event->replacementStart(),
-                            event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&limited);
+    QInputMethodEvent fitted(event->preeditString(), event->attributes());
+    fitted.setCommitString(toDocumentText(fitReplacingSelection(toU16(event->commitString()))),
+                           event->replacementStart(), event->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&fitted);
 }
 
 void InputBox::insertFromMimeData(const QMimeData* source)
 {
-    if (!source->hasText())
-        return;
-    const std::u16string fitted = fitReplacingSelection(toU16(source->text()));
+    if (source->hasText())
+        insertFitted(toU16(source->text()));
+}
+
+void InputBox::insertFitted(std::u16string_view text)
+{
     QTextCursor cursor = textCursor();
-    cursor.insertText(toDocumentText(fitted));
+    cursor.insertText(toDocumentText(fitReplacingSelection(text)));
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -39,6 +39,8 @@ private:
     int documentPosition(std::size_t modelPosition) const;
     std::size_t modelPosition(int documentPosition) const;
     std::u16string fitReplacingSelection(std::u16string_view text) const;
+    // Replaces the selection with what fits of the text, as the box's own editing does.
+    void insertFitted(std::u16string_view text);
 
     QList<QKeyCombination> handedOverKeys;
 };

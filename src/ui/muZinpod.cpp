@@ -3,8 +3,10 @@
 #include "core/screen_snap.h"
 #include "platform/stay_on_top.h"
 #include "platform/tray_icon.h"
+#include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/input_box.h"
+#include "ui/tray_menu.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 std::vector<std::u16string> AccentLetters;
 bool Terminating = false;
@@ -21,7 +24,7 @@ TfrmZinpod::TfrmZinpod(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("frmZinpod"));
+    named(this, "frmZinpod");
     setWindowTitle(QStringLiteral("Zinpod ::: Easy way for Unicode and Emoticons"));
     setFixedSize(494, 488);
     setFont(tahoma(12));
@@ -38,7 +41,6 @@ TfrmZinpod::TfrmZinpod(QWidget* parent)
     createDropDownLists();
     createStatusBar();
     createBoxMenu();
-    connectLinks();
     setTabOrder();
     FormCreate();
 }
@@ -46,36 +48,27 @@ TfrmZinpod::TfrmZinpod(QWidget* parent)
 void TfrmZinpod::FormCreate()
 {
     AccentLetters.assign(catalogue::kAccentLetters.begin(), catalogue::kAccentLetters.end());
-    LatinMenuTexts = AccentLetters;
-    LatinMenuTexts.insert(LatinMenuTexts.end(), catalogue::kLatinWordEndings.begin(),
-                          catalogue::kLatinWordEndings.end());
-    SpecialSymbols.assign(catalogue::kSpecialSymbols.begin(), catalogue::kSpecialSymbols.end());
     AccentRowToLower();
     sbtnCap->setCheckable(true);
     lbVer->setText(QStringLiteral("V") + GetFileVersionText());
-    lbVer->resize(lbVer->sizeHint().width(), lbVer->height());
+    sizeToText(lbVer);
     setUpDropDownLists();
     Terminating = false;
-    buildQuickCopySubmenus();
+    PopupTray->buildQuickCopySubmenus();
     CoolTrayIcon1->ShowBalloon(QStringLiteral("진포드 V2.0"),
                                QStringLiteral("유니코드 문자와 이모티콘 입력을 도와드립니다."),
                                QSystemTrayIcon::Information, 10);
 }
 
+// The lists carry their places in the catalogue; the tab control comes after cbShapes.
 void TfrmZinpod::setTabOrder()
 {
-    QWidget* order[] = {Memo1,
-                        findChild<QComboBox*>(QStringLiteral("cbSimpleEmoticons")),
-                        findChild<QComboBox*>(QStringLiteral("cbNumbers")),
-                        findChild<QComboBox*>(QStringLiteral("cbMath")),
-                        findChild<QComboBox*>(QStringLiteral("cbMusical")),
-                        findChild<QComboBox*>(QStringLiteral("cbArrows")),
-                        findChild<QComboBox*>(QStringLiteral("cbLines")),
-                        findChild<QComboBox*>(QStringLiteral("cbShapes")),
-                        PageControl1,
-                        findChild<QComboBox*>(QStringLiteral("cbDescEmoticons"))};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    std::vector<std::pair<int, QWidget*>> order = {{0, Memo1}, {8, PageControl1}};
+    for (std::size_t row = 0; row < dropDownLists.size(); ++row)
+        order.emplace_back(catalogue::kDropDownLists[row].tabOrder, dropDownLists[row]);
+    std::ranges::sort(order, {}, &std::pair<int, QWidget*>::first);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i].second, order[i + 1].second);
 }
 
 // Centred on the work area the first time only; afterwards it stays where it was.

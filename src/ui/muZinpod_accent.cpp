@@ -1,3 +1,4 @@
+// The accent row: thirteen letters and the toggle between small letters and capitals.
 #include "platform/case_mapping.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"

@@ -21,8 +21,7 @@ const QColor kPasteFlash(227, 255, 255);
 
 void TfrmZinpod::createBoxMenu()
 {
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
 
     QAction* copy = menuItem(PopupMenu1, "pmCopyNow", QStringLiteral("복사"));
     menuSeparator(PopupMenu1, "N5");
@@ -93,6 +92,11 @@ void TfrmZinpod::pmPasteClick()
 void TfrmZinpod::pmEmptyMemoClick()
 {
     Memo1->clear();
+}
+
+void TfrmZinpod::Image1Click()
+{
+    pmEmptyMemoClick();
 }
 
 void TfrmZinpod::pmTransparentlyClick()

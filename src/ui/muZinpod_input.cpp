@@ -1,5 +1,7 @@
+// The input box, the one insertion rule and the auto-copy.
 #include "core/input_text.h"
 #include "platform/clipboard.h"
+#include "ui/controls.h"
 #include "ui/input_box.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
@@ -8,16 +10,14 @@
 
 void TfrmZinpod::createInputBox()
 {
-    Memo1 = new InputBox(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = named(new InputBox(this), "Memo1");
     Memo1->setGeometry(31, 41, 431, 86);
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TfrmZinpod::Memo1Change);
 }
 
-void TfrmZinpod::InsertAtCaret(std::u16string_view text)
+// One replacement, reported as one change of the box, then the caret.
+void TfrmZinpod::applyEdit(const input_text::Edit& edit)
 {
-    const input_text::Edit edit =
-        input_text::insertAtCaret(Memo1->modelText(), Memo1->modelSelection(), text);
     if (edit.changed) {
         {
             const QSignalBlocker oneChangeNotice(Memo1);
@@ -26,6 +26,11 @@ void TfrmZinpod::InsertAtCaret(std::u16string_view text)
         Memo1Change();
     }
     Memo1->setModelCaret(edit.caret);
+}
+
+void TfrmZinpod::InsertAtCaret(std::u16string_view text)
+{
+    applyEdit(input_text::insertAtCaret(Memo1->modelText(), Memo1->modelSelection(), text));
     Memo1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,6 +1,7 @@
 // The window's fixed frame: header band, clear pictures, the picture and tips
 // pages, and the status bar.
 #include "ui/click_label.h"
+#include "ui/colours.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/muZinpod.h"
@@ -10,50 +11,6 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
-namespace {
-
-const QColor kFrameBlue(120, 197, 237);
-const QColor kSilver(192, 192, 192);
-
-QLabel* label(QWidget* parent, const char* name, const QRect& geometry, const QString& text)
-{
-    auto* created = new QLabel(text, parent);
-    created->setObjectName(QLatin1String(name));
-    created->setGeometry(geometry);
-    return created;
-}
-
-ClickLabel* linkLabel(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
-                      const QString& hint, const QColor& atRest, Qt::Alignment alignment)
-{
-    auto* link = new ClickLabel(parent);
-    link->setObjectName(QLatin1String(name));
-    link->setText(text);
-    // A substitute font may run wider than Tahoma: grow away from the aligned edge.
-    QRect fitted = geometry;
-    const int needed = link->sizeHint().width();
-    if (needed > fitted.width() && alignment == Qt::AlignRight)
-        fitted.setLeft(fitted.right() + 1 - needed);
-    else if (needed > fitted.width())
-        fitted.adjust(-(needed - fitted.width()) / 2, 0, (needed - fitted.width() + 1) / 2, 0);
-    link->setGeometry(fitted);
-    link->setToolTip(hint);
-    link->setAlignment(alignment | Qt::AlignVCenter);
-    link->setColours(atRest, kFrameBlue);
-    return link;
-}
-
-Shape* shape(QWidget* parent, const char* name, Shape::Kind kind, const QColor& fill,
-             const QColor& outline, const QRect& geometry)
-{
-    auto* created = new Shape(kind, fill, outline, parent);
-    created->setObjectName(QLatin1String(name));
-    created->setGeometry(geometry);
-    return created;
-}
-
-} // namespace
-
 void TfrmZinpod::createHeaderBand()
 {
     shape(this, "Shape1", Shape::Kind::Rectangle, Qt::white, Qt::white, QRect(0, 0, 494, 149));
@@ -62,11 +19,15 @@ void TfrmZinpod::createHeaderBand()
     label(this, "Label1", QRect(18, 9, 43, 14), QStringLiteral("진포드 "))
         ->setFont(tahoma(12, true));
     lbVer = label(this, "lbVer", QRect(68, 9, 19, 14), QStringLiteral("Ver"));
-    linkLabel(this, "lbADLine", QRect(341, 8, 72, 14), QStringLiteral("소르벨란닷컴"),
-              QStringLiteral("개발자 홈페이지 방문하기"), kSilver, Qt::AlignRight);
+    lbADLine = linkLabel(this, "lbADLine", QRect(341, 8, 72, 14), QStringLiteral("소르벨란닷컴"),
+                         QStringLiteral("개발자 홈페이지 방문하기"), kSilver, Qt::AlignRight);
+    connectLinkLabel(lbADLine, &TfrmZinpod::lbADLineClick, &TfrmZinpod::lbADLineMouseEnter,
+                     &TfrmZinpod::lbADLineMouseLeave);
     shape(this, "Shape3", Shape::Kind::DottedLine, Qt::transparent, kSilver, QRect(422, 9, 1, 14));
-    linkLabel(this, "lbUpdate", QRect(433, 8, 40, 14), QStringLiteral("Update"),
-              QStringLiteral("새 버전 확인하기"), kSilver, Qt::AlignRight);
+    lbUpdate = linkLabel(this, "lbUpdate", QRect(433, 8, 40, 14), QStringLiteral("Update"),
+                         QStringLiteral("새 버전 확인하기"), kSilver, Qt::AlignRight);
+    connectLinkLabel(lbUpdate, &TfrmZinpod::lbUpdateClick, &TfrmZinpod::lbUpdateMouseEnter,
+                     &TfrmZinpod::lbUpdateMouseLeave);
     etchedLine(this, "Bevel2", QRect(0, 149, 494, 2));
 }
 
@@ -76,12 +37,9 @@ void TfrmZinpod::createClearPictures()
     for (auto [name, at] :
          {std::pair{"Image2", QPoint(12, 161)}, std::pair{"Image1", QPoint(466, 161)},
           std::pair{"Image3", QPoint(239, 406)}}) {
-        auto* picture = new ClickLabel(this);
-        picture->setObjectName(QLatin1String(name));
-        picture->setPixmap(broom);
-        picture->setGeometry(QRect(at, QSize(14, 14)));
-        picture->setToolTip(QStringLiteral("입력상자 비우기"));
-        connect(picture, &ClickLabel::clicked, this, &TfrmZinpod::pmEmptyMemoClick);
+        connect(clickPicture(this, name, QRect(at, QSize(14, 14)), broom,
+                             QStringLiteral("입력상자 비우기")),
+                &ClickLabel::clicked, this, &TfrmZinpod::Image1Click);
     }
     etchedLine(this, "Bevel1", QRect(-12, 187, 517, 2));
     etchedLine(this, "Bevel3", QRect(-6, 431, 517, 2));
@@ -92,9 +50,11 @@ void TfrmZinpod::createPictureAndTipsPages(QWidget* gifPage, QWidget* tipsPage)
     QLabel* gifs = label(gifPage, "imgGIFs", QRect(34, 23, 400, 100), QString());
     gifs->setPixmap(QPixmap(QStringLiteral(":/assets/emoticons.gif")));
     gifs->setAlignment(Qt::AlignCenter);
-    linkLabel(gifPage, "lbGoGIF", QRect(127, 140, 214, 14),
-              QStringLiteral("움직이는 GIF 애니메이션 모음 바로가기"), QStringLiteral("Click now!"),
-              Qt::black, Qt::AlignHCenter);
+    lbGoGIF = linkLabel(gifPage, "lbGoGIF", QRect(127, 140, 214, 14),
+                        QStringLiteral("움직이는 GIF 애니메이션 모음 바로가기"),
+                        QStringLiteral("Click now!"), Qt::black, Qt::AlignHCenter);
+    connectLinkLabel(lbGoGIF, &TfrmZinpod::lbGoGIFClick, &TfrmZinpod::lbGoGIFMouseEnter,
+                     &TfrmZinpod::lbGoGIFMouseLeave);
 
     QLabel* first = label(tipsPage, "Label5", QRect(22, 20, 404, 28),
                           QStringLiteral("① 한글 윈도에서 우리말 [자음 + 오른 CTRL] 또는 [자음 + "
@@ -106,15 +66,17 @@ void TfrmZinpod::createPictureAndTipsPages(QWidget* gifPage, QWidget* tipsPage)
         tip->setWordWrap(true);
         tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    linkLabel(tipsPage, "lbEmoticonsLinks", QRect(182, 140, 104, 14),
-              QStringLiteral("이모티콘 관련 링크"), QStringLiteral("Click now!"), Qt::black,
-              Qt::AlignHCenter);
+    lbEmoticonsLinks = linkLabel(tipsPage, "lbEmoticonsLinks", QRect(182, 140, 104, 14),
+                                 QStringLiteral("이모티콘 관련 링크"), QStringLiteral("Click now!"),
+                                 Qt::black, Qt::AlignHCenter);
+    connectLinkLabel(lbEmoticonsLinks, &TfrmZinpod::lbEmoticonsLinksClick,
+                     &TfrmZinpod::lbEmoticonsLinksMouseEnter,
+                     &TfrmZinpod::lbEmoticonsLinksMouseLeave);
 }
 
 void TfrmZinpod::createStatusBar()
 {
-    auto* bar = new QStatusBar(this);
-    bar->setObjectName(QStringLiteral("StatusBar1"));
+    auto* bar = named(new QStatusBar(this), "StatusBar1");
     bar->setSizeGripEnabled(false);
     bar->setGeometry(0, 469, 494, 19);
     auto* first = new QLabel(bar);

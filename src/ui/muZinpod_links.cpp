@@ -1,32 +1,21 @@
-// Web links, the version label and the about window.
+// Web links: the four link labels, which light up under the mouse, and the tray's
+// site items.
+#include "core/link_targets.h"
 #include "platform/open_link.h"
-#include "platform/version_resource.h"
-#include "ui/aboutZinpod.h"
 #include "ui/click_label.h"
+#include "ui/colours.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
-#include "ui/sorvelan.h"
 
-#include <QCoreApplication>
-#include <QLabel>
+using link_targets::linkTarget;
+using link_targets::Role;
 
-QString GetFileVersionText()
+void TfrmZinpod::connectLinkLabel(ClickLabel* label, void (TfrmZinpod::*click)(),
+                                  void (TfrmZinpod::*enter)(), void (TfrmZinpod::*leave)())
 {
-    const std::string path = QCoreApplication::applicationFilePath().toStdString();
-    return toQString(version_data::fileVersionText(path, programFileOperations()));
-}
-
-void TfrmZinpod::connectLinks()
-{
-    using link_targets::Role;
-    const std::pair<const char*, Role> links[] = {{"lbADLine", Role::MakerHome},
-                                                  {"lbUpdate", Role::ProductPage},
-                                                  {"lbGoGIF", Role::EmoticonPost},
-                                                  {"lbEmoticonsLinks", Role::EmoticonPost}};
-    for (auto [name, role] : links) {
-        connect(findChild<ClickLabel*>(QLatin1String(name)), &ClickLabel::clicked, this,
-                [this, role] { OpenLink(link_targets::linkTarget(role)); });
-    }
+    connect(label, &ClickLabel::clicked, this, click);
+    connect(label, &ClickLabel::mouseEntered, this, enter);
+    connect(label, &ClickLabel::mouseLeft, this, leave);
 }
 
 void TfrmZinpod::OpenLink(std::u16string_view address)
@@ -34,9 +23,87 @@ void TfrmZinpod::OpenLink(std::u16string_view address)
     openLink(toQString(address));
 }
 
-void TfrmZinpod::pmAboutZinpodClick()
+void TfrmZinpod::lbADLineClick()
 {
-    VersionText = lbVer->text();
-    if (frmAboutZinpod && !frmAboutZinpod->isVisible())
-        frmAboutZinpod->exec();
+    OpenLink(linkTarget(Role::MakerHome));
+}
+
+void TfrmZinpod::lbUpdateClick()
+{
+    OpenLink(linkTarget(Role::ProductPage));
+}
+
+void TfrmZinpod::lbGoGIFClick()
+{
+    OpenLink(linkTarget(Role::EmoticonPost));
+}
+
+void TfrmZinpod::lbEmoticonsLinksClick()
+{
+    OpenLink(linkTarget(Role::EmoticonPost));
+}
+
+void TfrmZinpod::pmGIFEmoticonsClick()
+{
+    OpenLink(linkTarget(Role::EmoticonPost));
+}
+
+void TfrmZinpod::pmPandadogClick()
+{
+    OpenLink(linkTarget(Role::PandadogEmoticons));
+}
+
+void TfrmZinpod::pmOnionClick()
+{
+    OpenLink(linkTarget(Role::OnionEmoticons));
+}
+
+void TfrmZinpod::pmRabbitClick()
+{
+    OpenLink(linkTarget(Role::RabbitEmoticons));
+}
+
+void TfrmZinpod::pmYojoClick()
+{
+    OpenLink(linkTarget(Role::YojoEmoticons));
+}
+
+void TfrmZinpod::lbADLineMouseEnter()
+{
+    lbADLine->setTextColour(kFrameBlue);
+}
+
+void TfrmZinpod::lbADLineMouseLeave()
+{
+    lbADLine->setTextColour(kSilver);
+}
+
+void TfrmZinpod::lbUpdateMouseEnter()
+{
+    lbUpdate->setTextColour(kFrameBlue);
+}
+
+void TfrmZinpod::lbUpdateMouseLeave()
+{
+    lbUpdate->setTextColour(kSilver);
+}
+
+void TfrmZinpod::lbGoGIFMouseEnter()
+{
+    lbGoGIF->setTextColour(kFrameBlue);
+}
+
+void TfrmZinpod::lbGoGIFMouseLeave()
+{
+    lbGoGIF->setTextColour(Qt::black);
+}
+
+void TfrmZinpod::lbEmoticonsLinksMouseEnter()
+{
+    lbEmoticonsLinks->setTextColour(kFrameBlue);
+}
+
+void TfrmZinpod::lbEmoticonsLinksMouseLeave()
+{
+    lbEmoticonsLinks->setTextColour(Qt::black);
 }

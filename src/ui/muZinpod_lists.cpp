@@ -1,20 +1,37 @@
 // The eight drop-down lists: each entry but the header goes into the box at the caret.
 #include "ui/controls.h"
+#include "ui/handler_table.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
 
 #include <QComboBox>
 
+namespace {
+
+using ChangeHandler = void (TfrmZinpod::*)(QObject*);
+
+const std::array<std::pair<std::string_view, ChangeHandler>, 8> kChangeHandlers{{
+    {"cbSimpleEmoticons", &TfrmZinpod::cbSimpleEmoticonsChange},
+    {"cbDescEmoticons", &TfrmZinpod::cbDescEmoticonsChange},
+    {"cbNumbers", &TfrmZinpod::cbNumbersChange},
+    {"cbMath", &TfrmZinpod::cbMathChange},
+    {"cbMusical", &TfrmZinpod::cbMusicalChange},
+    {"cbArrows", &TfrmZinpod::cbArrowsChange},
+    {"cbLines", &TfrmZinpod::cbLinesChange},
+    {"cbShapes", &TfrmZinpod::cbShapesChange},
+}};
+
+} // namespace
+
 void TfrmZinpod::createDropDownLists()
 {
     for (const catalogue::DropDownList& entry : catalogue::kDropDownLists) {
-        auto* list = new QComboBox(this);
-        list->setObjectName(controlName(entry.name));
-        list->setGeometry(entry.x, entry.y, entry.width, 22);
-        for (std::u16string_view text : entry.entries)
-            list->addItem(toQString(text));
+        const ChangeHandler handler = handlerNamed(kChangeHandlers, entry.name);
+        QComboBox* list =
+            dropDownList(this, entry.name, QRect(entry.x, entry.y, entry.width, 22), entry.entries);
         // activated, unlike currentIndexChanged, comes from the user only.
-        connect(list, &QComboBox::activated, this, [this, list] { dropDownListChange(list); });
+        connect(list, &QComboBox::activated, this,
+                [this, list, handler] { (this->*handler)(list); });
         dropDownLists.push_back(list);
     }
 }
@@ -27,8 +44,49 @@ void TfrmZinpod::setUpDropDownLists()
     }
 }
 
-void TfrmZinpod::dropDownListChange(QComboBox* list)
+void TfrmZinpod::dropDownListChange(QObject* sender)
 {
-    if (const int picked = list->currentIndex(); picked > 0)
+    auto* list = qobject_cast<QComboBox*>(sender);
+    if (const int picked = list ? list->currentIndex() : -1; picked > 0)
         InsertAtCaret(toU16(list->itemText(picked)));
+}
+
+void TfrmZinpod::cbSimpleEmoticonsChange(QObject* sender)
+{
+    dropDownListChange(sender);
+}
+
+void TfrmZinpod::cbDescEmoticonsChange(QObject* sender)
+{
+    dropDownListChange(sender);
+}
+
+void TfrmZinpod::cbNumbersChange(QObject* sender)
+{
+    dropDownListChange(sender);
+}
+
+void TfrmZinpod::cbMathChange(QObject* sender)
+{
+    dropDownListChange(sender);
+}
+
+void TfrmZinpod::cbMusicalChange(QObject* sender)
+{
+    dropDownListChange(sender);
+}
+
+void TfrmZinpod::cbArrowsChange(QObject* sender)
+{
+    dropDownListChange(sender);
+}
+
+void TfrmZinpod::cbLinesChange(QObject* sender)
+{
+    dropDownListChange(sender);
+}
+
+void TfrmZinpod::cbShapesChange(QObject* sender)
+{
+    dropDownListChange(sender);
 }

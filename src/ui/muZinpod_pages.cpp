@@ -3,48 +3,46 @@
 #include "core/input_text.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
+#include "ui/handler_table.h"
 #include "ui/input_box.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
-// The pages' layouts are made for a client area 468 px wide, whatever frame the style
-// draws around it: the page is that area, centred in what the tab control gives.
-QWidget* page(QTabWidget* pages, const char* name, const QString& tabText)
-{
-    auto* frame = new QWidget;
-    auto* layout = new QHBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* client = new QWidget(frame);
-    client->setObjectName(QLatin1String(name));
-    client->setFixedWidth(468);
-    layout->addWidget(client, 0, Qt::AlignHCenter);
-    pages->addTab(frame, tabText);
-    return client;
-}
+using ClickHandler = void (TfrmZinpod::*)(QObject*);
+
+const std::array<std::pair<std::string_view, ClickHandler>, 10> kGreetingHandlers{{
+    {"SpeedButton128", &TfrmZinpod::SpeedButton128Click},
+    {"SpeedButton131", &TfrmZinpod::SpeedButton131Click},
+    {"SpeedButton130", &TfrmZinpod::SpeedButton130Click},
+    {"SpeedButton137", &TfrmZinpod::SpeedButton137Click},
+    {"SpeedButton13212", &TfrmZinpod::SpeedButton13212Click},
+    {"SpeedButton129", &TfrmZinpod::SpeedButton129Click},
+    {"SpeedButton134", &TfrmZinpod::SpeedButton134Click},
+    {"SpeedButton133", &TfrmZinpod::SpeedButton133Click},
+    {"SpeedButton135", &TfrmZinpod::SpeedButton135Click},
+    {"SpeedButton136", &TfrmZinpod::SpeedButton136Click},
+}};
 
 } // namespace
 
 void TfrmZinpod::createPages()
 {
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = named(new QTabWidget(this), "PageControl1");
     PageControl1->setGeometry(10, 195, 476, 204);
     createCharacterPage(page(PageControl1, "TabSheet1", QStringLiteral("일반")),
                         catalogue::kGeneralPage);
     QWidget* faces = page(PageControl1, "TabSheet2", QStringLiteral("얼굴"));
     createCharacterPage(faces, catalogue::kFacePage);
     for (const catalogue::RowLabel& row : catalogue::kFacePageLabels) {
-        auto* label = new QLabel(toQString(row.text), faces);
-        label->setObjectName(controlName(row.name));
-        label->setGeometry(row.x, row.y, row.width, row.height);
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label(faces, row.name, QRect(row.x, row.y, row.width, row.height), toQString(row.text))
+            ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     for (const catalogue::Separator& separator : catalogue::kFacePageSeparators)
         etchedLine(faces, separator.name,
@@ -72,27 +70,77 @@ void TfrmZinpod::createCharacterPage(QWidget* page, std::span<const catalogue::C
 void TfrmZinpod::createGreetingPage(QWidget* page)
 {
     for (const catalogue::Greeting& greeting : catalogue::kGreetings) {
+        const ClickHandler handler = handlerNamed(kGreetingHandlers, greeting.name);
         QToolButton* button = flatButton(
             page, greeting.name,
             QRect(greeting.x, greeting.y, catalogue::kGreetingWidth, catalogue::kGreetingHeight),
             toQString(greeting.caption));
         connect(button, &QToolButton::clicked, this,
-                [this, &greeting] { greetingClick(greeting); });
+                [this, button, handler] { (this->*handler)(button); });
+        greetingButtons.push_back(button);
     }
 }
 
 // Empties the box, then appends each line as a change of its own, so the clipboard is
 // written once per line and ends holding the whole greeting.
-void TfrmZinpod::greetingClick(const catalogue::Greeting& greeting)
+void TfrmZinpod::greetingClick(QObject* sender)
 {
+    const auto found = std::ranges::find(greetingButtons, sender);
+    if (found == greetingButtons.end())
+        return;
+    const catalogue::Greeting& greeting =
+        catalogue::kGreetings[std::size_t(found - greetingButtons.begin())];
     Memo1->clear();
-    for (std::u16string_view line : greeting.lines) {
-        const input_text::Edit edit = input_text::appendLine(Memo1->modelText(), line);
-        {
-            const QSignalBlocker oneChangeNotice(Memo1);
-            Memo1->replaceModelRange(edit.replacement);
-        }
-        Memo1Change();
-        Memo1->setModelCaret(edit.caret);
-    }
+    for (std::u16string_view line : greeting.lines)
+        applyEdit(input_text::appendLine(Memo1->modelText(), line));
+}
+
+void TfrmZinpod::SpeedButton128Click(QObject* sender)
+{
+    greetingClick(sender);
+}
+
+void TfrmZinpod::SpeedButton129Click(QObject* sender)
+{
+    greetingClick(sender);
+}
+
+void TfrmZinpod::SpeedButton130Click(QObject* sender)
+{
+    greetingClick(sender);
+}
+
+void TfrmZinpod::SpeedButton131Click(QObject* sender)
+{
+    greetingClick(sender);
+}
+
+void TfrmZinpod::SpeedButton13212Click(QObject* sender)
+{
+    greetingClick(sender);
+}
+
+void TfrmZinpod::SpeedButton133Click(QObject* sender)
+{
+    greetingClick(sender);
+}
+
+void TfrmZinpod::SpeedButton134Click(QObject* sender)
+{
+    greetingClick(sender);
+}
+
+void TfrmZinpod::SpeedButton135Click(QObject* sender)
+{
+    greetingClick(sender);
+}
+
+void TfrmZinpod::SpeedButton136Click(QObject* sender)
+{
+    greetingClick(sender);
+}
+
+void TfrmZinpod::SpeedButton137Click(QObject* sender)
+{
+    greetingClick(sender);
 }

@@ -4,6 +4,7 @@
 #include "widget_test_support.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QMenu>
 #include <QPointer>
@@ -255,14 +256,41 @@ private slots:
         QCOMPARE(text(), QStringLiteral("keep me"));
     }
 
+    // A session's end reaches the program as a request to quit, which the close query
+    // would refuse.
     void sessionEndIsConsentedWithoutAQuestion()
     {
         window->InsertAtCaret(u"unsaved");
-        window->queryEndSession();
-        QVERIFY(window->close()); // the close query, which refuses, does not run
+        QObject guard;
+        QTimer::singleShot(0, &guard, [] { QCoreApplication::quit(); });
+        QTimer::singleShot(10'000, &guard, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!window->isVisible());
         QVERIFY(!Terminating);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(text(), QStringLiteral("unsaved"));
+    }
+
+    // Another program calls the end off: the user's next close only hides the window again.
+    void sessionEndCalledOffChangesNothing()
+    {
+        struct Refusing : QWidget
+        {
+            void closeEvent(QCloseEvent* event) override { event->ignore(); }
+        } refusing;
+        refusing.show();
+        QObject guard;
+        QTimer::singleShot(0, &guard, [] {
+            QCoreApplication::quit();
+            QCoreApplication::exit(2);
+        });
+        QCOMPARE(QCoreApplication::exec(), 2);
+        QVERIFY(refusing.isVisible());
+
+        window->show();
+        QVERIFY(!window->close());
+        QVERIFY(!window->isVisible());
+        QVERIFY(!Terminating);
     }
 
     // Runs the application's own loop, as the program does: ending it is what "끝내기" is for.

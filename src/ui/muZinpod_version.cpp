@@ -1,0 +1,22 @@
+// The version label's text and the about window it is carried to.
+#include "platform/version_resource.h"
+#include "ui/aboutZinpod.h"
+#include "ui/muZinpod.h"
+#include "ui/qt_text.h"
+#include "ui/sorvelan.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+
+QString GetFileVersionText()
+{
+    const std::string path = QCoreApplication::applicationFilePath().toStdString();
+    return toQString(version_data::fileVersionText(path, programFileOperations()));
+}
+
+void TfrmZinpod::pmAboutZinpodClick()
+{
+    VersionText = lbVer->text();
+    if (frmAboutZinpod && !frmAboutZinpod->isVisible())
+        frmAboutZinpod->exec();
+}
