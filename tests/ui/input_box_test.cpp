@@ -119,14 +119,36 @@ private slots:
         QVERIFY(after.starts_with(u"kez") && after.ends_with(u"zep"));
     }
 
-    void inputMethodCommitIsCutAtTheLimit()
+    // A commit takes the way of every other text: fitted, breaks as CR LF, and the frame
+    // markers, which the document would turn into breaks of two units, shown as U+FFFD.
+    void inputMethodCommitGoesInAsOtherTextDoes_data()
     {
-        window->InsertAtCaret(std::u16string(2046, u'a'));
+        QTest::addColumn<int>("before");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("cut at the limit")
+            << 2046 << QStringLiteral("\uD55C\uAE00\uB9D0") << QStringLiteral("\uD55C\uAE00");
+        QTest::newRow("frame markers that seem to fit")
+            << 2046 << QStringLiteral("\uFDD1\uFDD1") << QStringLiteral("\uFFFD\uFFFD");
+        QTest::newRow("frame markers with room")
+            << 0 << QStringLiteral("\uFDD0x\uFDD1") << QStringLiteral("\uFFFDx\uFFFD");
+        QTest::newRow("a break needs two units") << 2047 << QStringLiteral("\n") << QString();
+        QTest::newRow("a break of any kind")
+            << 0 << QStringLiteral("x\ny\rz") << QStringLiteral("x\r\ny\r\nz");
+    }
+
+    void inputMethodCommitGoesInAsOtherTextDoes()
+    {
+        QFETCH(int, before);
+        QFETCH(QString, commit);
+        QFETCH(QString, added);
+        window->InsertAtCaret(std::u16string(std::size_t(before), u'a'));
         box->setFocus();
-        QInputMethodEvent commit;
-        commit.setCommitString(QStringLiteral("\uD55C\uAE00\uB9D0"));
-        QApplication::sendEvent(box, &commit);
-        QCOMPARE(box->modelText(), std::u16string(2046, u'a') + u"\uD55C\uAE00");
+        QInputMethodEvent event;
+        event.setCommitString(commit);
+        QApplication::sendEvent(box, &event);
+        QCOMPARE(text(), QString(before, QLatin1Char('a')) + added);
+        QVERIFY(box->modelText().size() <= 2048);
     }
 
     void oddUnitsGoInWithoutLoss()
