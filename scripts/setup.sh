@@ -10,6 +10,9 @@ packages=(
     fonts-noto-cjk fonts-dejavu-core fonts-hosny-amiri
     # a real X session for the end-to-end tests and screenshots
     python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-apps imagemagick strace
+    # a private session bus with a screen reader's view and a Korean input method
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-xlib
+    ibus ibus-hangul dconf-gsettings-backend dconf-service libglib2.0-bin
     # sanitizers and fuzzing
     clang libclang-rt-14-dev
     # packaging checks

@@ -1,0 +1,173 @@
+"""A private D-Bus session bus for one X session, and the desktop services that live on
+it: the accessibility bus that screen readers read, and the ibus input method. Each
+test gets its own bus, home and config directories, so nothing of the user's is read
+or changed; every process is ended by its own id, and every wait is bounded."""
+
+import os
+import re
+import signal
+import subprocess
+import time
+
+from gi.repository import Gio, GLib
+
+from harness import wait_for
+
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+def child_pids(pid):
+    try:
+        with open(f"/proc/{pid}/task/{pid}/children") as children:
+            return [int(child) for child in children.read().split()]
+    except OSError:
+        return []
+
+
+def end_process(pid, child=None, timeout=5):
+    """SIGTERM, then SIGKILL when it does not go in time. `child` is the Popen when the
+    process is ours to wait for; one that forked away is polled until its id is gone."""
+    for sig in (signal.SIGTERM, signal.SIGKILL):
+        try:
+            os.kill(pid, sig)
+        except ProcessLookupError:
+            return
+        try:
+            if child:
+                child.wait(timeout=timeout)
+                return
+            wait_for(lambda: not os.path.exists(f"/proc/{pid}") or _is_zombie(pid), timeout=timeout,
+                     what=f"process {pid} to end")
+            return
+        except (subprocess.TimeoutExpired, AssertionError):
+            pass
+
+
+def _is_zombie(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
+class SessionBus:
+    """Starts a session bus for `session` (a harness Session) and points the session's
+    environment, and so every program started after it, at the bus and at private home
+    and config directories."""
+
+    def __init__(self, session):
+        self.session = session
+        self.pids = []  # ended last first
+        self.children = {}  # the Popen of those started here
+        home = os.path.join(session.runtime_dir, "home")
+        for part in ("config", "cache", "data"):
+            os.makedirs(os.path.join(home, part), exist_ok=True)
+        session.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                           XDG_CACHE_HOME=os.path.join(home, "cache"),
+                           XDG_DATA_HOME=os.path.join(home, "data"))
+        daemon = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                             stdout=subprocess.PIPE)
+        address = self._read_line(daemon.stdout, "the session bus address")
+        daemon.stdout.close()
+        session.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def close(self):
+        # Services the bus started on demand are nobody's children: find them as its clients.
+        self.pids[1:1] = sorted(self.clients() - set(self.pids) - {p.pid for p in self.session.processes})
+        while self.pids:
+            pid = self.pids.pop()
+            # What the process started goes after it, if it did not end its own.
+            children = child_pids(pid)
+            end_process(pid, self.children.pop(pid, None))
+            self.pids += [child for child in children if child not in self.pids and os.path.exists(f"/proc/{child}")]
+
+    def _spawn(self, argv, stdout=subprocess.DEVNULL):
+        process = subprocess.Popen(argv, env=self.session.env, stdout=stdout, stderr=subprocess.DEVNULL)
+        self.pids.append(process.pid)
+        self.children[process.pid] = process
+        return process
+
+    def clients(self):
+        """The process ids of the bus' clients, ours excepted."""
+        pids = set()
+        try:
+            bus = Gio.DBusConnection.new_for_address_sync(
+                self.session.env["DBUS_SESSION_BUS_ADDRESS"],
+                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+                None, None)
+        except GLib.Error:
+            return pids
+
+        def call(method, *args):
+            reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  method, GLib.Variant("(s)", args) if args else None, None,
+                                  Gio.DBusCallFlags.NONE, 5000, None)
+            return reply.unpack()[0]
+
+        try:
+            for name in call("ListNames"):
+                if name.startswith(":"):
+                    try:
+                        pids.add(call("GetConnectionUnixProcessID", name))
+                    except GLib.Error:
+                        pass  # gone meanwhile
+        except GLib.Error:
+            pass
+        bus.close_sync(None)
+        return pids - {os.getpid()}
+
+    def run(self, *argv, timeout=10):
+        result = subprocess.run(argv, env=self.session.env, capture_output=True, text=True,
+                                timeout=timeout)
+        if result.returncode != 0:
+            raise AssertionError(f"{argv} failed: {result.stderr}")
+        return result.stdout
+
+    def _read_line(self, stream, what):
+        os.set_blocking(stream.fileno(), False)
+        line = b""
+
+        def complete():
+            nonlocal line
+            line += stream.read() or b""
+            return line.endswith(b"\n")
+
+        wait_for(complete, timeout=10, what=what)
+        return line.decode().strip()
+
+    # -- accessibility -------------------------------------------------------------
+    def start_accessibility(self):
+        """The accessibility bus, as a desktop session starts it, and the program asked to
+        expose its controls on it."""
+        self._spawn([AT_SPI_BUS_LAUNCHER, "--launch-immediately", "--a11y=1"])
+        wait_for(lambda: "AT_SPI_BUS(STRING)" in self.session.x("xprop", "-root", "AT_SPI_BUS"),
+                 what="the accessibility bus")
+        self.session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+
+    # -- the input method ----------------------------------------------------------
+    def start_ibus(self, settings=()):
+        """ibus with its Hangul engine as the X session's input method. `settings` are
+        (schema, key, value) triples for gsettings, kept in the private dconf."""
+        for schema, key, value in settings:
+            self.run("gsettings", "set", schema, key, value)
+        self.run("ibus-daemon", "-d", "-x", "--panel=disable")
+        bus_dir = os.path.join(self.session.env["XDG_CONFIG_HOME"], "ibus", "bus")
+
+        def daemon_pid():
+            for name in os.listdir(bus_dir) if os.path.isdir(bus_dir) else ():
+                with open(os.path.join(bus_dir, name)) as address_file:
+                    found = re.search(r"^IBUS_DAEMON_PID=(\d+)$", address_file.read(), re.M)
+                if found and os.path.exists(f"/proc/{found.group(1)}"):
+                    return int(found.group(1))
+            return None
+
+        self.pids.append(wait_for(daemon_pid, what="ibus-daemon"))
+        wait_for(lambda: "hangul" in self._ibus_quietly("list-engine"), what="ibus' engine list")
+        self.run("ibus", "engine", "hangul")
+        self.session.env.update(QT_IM_MODULE="ibus", XMODIFIERS="@im=ibus")
+
+    def _ibus_quietly(self, *argv):
+        result = subprocess.run(["ibus", *argv], env=self.session.env, capture_output=True,
+                                text=True, timeout=10)
+        return result.stdout if result.returncode == 0 else ""
