@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     g++ cmake ninja-build pkg-config qt6-base-dev libxcb1-dev libgl-dev libgtest-dev
+    # the Wayland seat's clipboard: libwayland-client, wayland-scanner, the wlroots protocols' XML
+    libwayland-dev librust-wayland-protocols-dev
     # fonts for Korean text and the symbols
     fonts-noto-cjk fonts-dejavu-core fonts-hosny-amiri
     # a real X session for the end-to-end tests and screenshots
@@ -13,6 +15,8 @@ packages=(
     # a private session bus with a screen reader's view and a Korean input method
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-xlib
     ibus ibus-hangul dconf-gsettings-backend dconf-service libglib2.0-bin
+    # a real Wayland desktop: sway with XWayland, waybar's tray, dunst, foot and the clipboard tools
+    sway xwayland waybar dunst foot wl-clipboard grim dbus-daemon
     # sanitizers and fuzzing
     clang libclang-rt-14-dev
     # packaging checks

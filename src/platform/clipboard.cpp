@@ -1,6 +1,7 @@
 #include "platform/clipboard.h"
 
 #include "platform/error_report.h"
+#include "platform/seat_clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,11 +22,15 @@ public:
             error = QStringLiteral("The X server did not hand the clipboard over.");
             return false;
         }
+        offerSeatSelection(text);
         return true;
     }
 
     std::optional<QString> text(QString&) override
     {
+        // Ours on the seat: asking the toolkit would wait for ourselves to answer.
+        if (std::optional<QString> own = ownSeatSelection())
+            return own;
         return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
     }
 };

@@ -26,6 +26,17 @@ def wait_for(predicate, timeout=10.0, interval=0.02, what="condition"):
         time.sleep(interval)
 
 
+def end_process(process, timeout=5):
+    """Asks a process of ours to end, then kills it if it does not within `timeout`."""
+    if process.poll() is None:
+        process.terminate()
+    try:
+        process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(timeout=timeout)
+
+
 class Session:
     """One X display with its own runtime directory and session id."""
 
