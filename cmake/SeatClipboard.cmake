@@ -22,5 +22,6 @@ function(zinpod_add_seat_clipboard target)
     target_sources(${target} PRIVATE
         platform/linux/seat_clipboard.cpp
         platform/linux/selection_send.cpp
-        platform/linux/wlr_data_control.cpp)
+        platform/linux/wlr_data_control.cpp
+        platform/linux/x11_active_window.cpp)
 endfunction()

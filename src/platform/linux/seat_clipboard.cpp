@@ -6,8 +6,10 @@
 
 #include "platform/linux/selection_control.h"
 #include "platform/linux/selection_send.h"
+#include "platform/linux/x11_active_window.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -55,6 +57,9 @@ public:
         wl_registry_destroy(registry_);
         wl_display_disconnect(display_);
     }
+
+    // The text now goes another way; what we offered before is no longer it.
+    void withdraw() { holding_ = false; }
 
     void offer(const QString& text)
     {
@@ -166,8 +171,19 @@ QPointer<SeatConnection> connection;
 
 void offerSeatSelection(const QString& text)
 {
-    if (compositorLacksProtocol || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    // A program drawn nowhere (the offscreen platform of tests) has no seat of its own.
+    const QString platform = QGuiApplication::platformName();
+    const bool drawnNowhere = platform == QLatin1String("offscreen") || platform == "minimal";
+    if (drawnNowhere || compositorLacksProtocol || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
+    // With an XWayland window focused the compositor hands our X clipboard to
+    // Wayland programs itself; an offer beside it races that hand-over (wlroots
+    // takes the X selection for our offer, then reads it back from itself).
+    if (x11WindowIsActive()) {
+        if (connection)
+            connection->withdraw();
+        return;
+    }
     if (!connection) {
         wl_display* display = wl_display_connect(nullptr);
         if (!display)

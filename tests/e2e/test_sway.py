@@ -1,0 +1,81 @@
+"""Zinpod on a Wayland desktop: sway with XWayland, waybar's tray and dunst. The
+program runs through XWayland; what it copies must reach the Wayland program that
+has the focus (foot), the way a user pastes there."""
+
+import unittest
+
+from harness import wait_for
+from sway_session import SwaySession, missing_programs
+
+SUMMARY = "진포드 V2.0"
+STAR_KEYS = ["Down"] * 9 + ["Right"] + ["Down"] * 4 + ["Return"]  # 특수 기호, item 5: ★
+
+
+class SwayDesktop(unittest.TestCase):
+    def setUp(self):
+        missing = missing_programs()
+        if missing:
+            self.skipTest("not installed: " + ", ".join(missing))
+        self.s = SwaySession().__enter__()
+        self.addCleanup(self.s.__exit__, None, None, None)
+        self.s.start_foot()
+        before = self.s.tray_icons()
+        self.s.start_zinpod()
+        self.icon = self.s.wait_tray_icon(before)
+
+    def icon_centre(self):
+        x, y, w, h = self.icon
+        return x + w // 2, y + h // 2
+
+    def open_menu(self, button=1):
+        self.s.click_at(*self.icon_centre(), button=button)
+        return wait_for(lambda: [self.s.x_geometry(m) for m in self.s.x_windows("zinpod")
+                                 if self.s.x_geometry(m)[3] > 100], what="the tray menu")[0]
+
+    def open_main_window(self):
+        self.open_menu()
+        self.s.key("Up", "Up", "Return")  # 열기
+        wait_for(lambda: self.s.focused() == "Zinpod", what="the main window focused")
+
+    def test_the_icon_shows_on_the_bar_and_the_balloon_arrives_as_a_notification(self):
+        x, y, w, h = self.icon
+        self.assertTrue(16 <= w <= 24 and 16 <= h <= 24, self.icon)
+        wait_for(lambda: any(summary == SUMMARY for summary, _ in self.s.notifications()),
+                 what="the balloon at dunst")
+
+    def test_a_quick_copy_reaches_the_focused_wayland_program(self):
+        self.s.set_wayland_clipboard("before")
+        self.open_menu()
+        self.s.key(*STAR_KEYS)
+        self.s.wait_wayland_clipboard("★")
+        self.assertEqual(self.s.focused(), "foot")
+        # Another program's copy takes over; ours gives way.
+        self.s.set_wayland_clipboard("after")
+        self.open_menu()
+        self.s.key(*STAR_KEYS)
+        self.s.wait_wayland_clipboard("★")
+
+    def focus(self, criteria, name):
+        self.s.swaymsg(criteria, "focus")
+        wait_for(lambda: self.s.focused() == name, what=name + " focused")
+
+    def test_the_box_copies_and_pastes_with_wayland_programs(self):
+        self.open_main_window()
+        self.s.run("xdotool", "type", "--delay", "30", "a")
+        self.s.wait_wayland_clipboard("a")
+        self.focus("[app_id=foot]", "foot")
+        self.assertEqual(self.s.wayland_clipboard(), "a")
+        self.open_menu()
+        self.s.key(*STAR_KEYS)
+        self.s.wait_wayland_clipboard("★")
+        # Pasted back into the box: a read through XWayland would wait for our own answer.
+        self.focus("[class=Zinpod]", "Zinpod")
+        self.s.key("ctrl+v")
+        self.s.wait_wayland_clipboard("a★", timeout=3)
+        # A Wayland program's copy, pasted into the box.
+        self.s.set_wayland_clipboard("b")
+        self.s.key("ctrl+v")
+        self.s.wait_wayland_clipboard("a★b")
+
+if __name__ == "__main__":
+    unittest.main()
