@@ -1,5 +1,6 @@
 // The seat's selection where the compositor cannot give it: what matters is that a
 // copy never blocks or crashes, whatever the socket behind WAYLAND_DISPLAY does.
+#include "core_application.h"
 #include "platform/seat_clipboard.h"
 
 #include <QCoreApplication>
@@ -12,15 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "seat_clipboard_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 void handleEvents()
 {
@@ -37,7 +29,7 @@ class FakeCompositor : public testing::Test
 protected:
     void SetUp() override
     {
-        application();
+        testApplication();
         char pattern[] = "/tmp/zinpod-seat-XXXXXX";
         runtimeDir = mkdtemp(pattern);
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);

@@ -1,3 +1,4 @@
+#include "core_application.h"
 #include "platform/linux/selection_send.h"
 
 #include <QCoreApplication>
@@ -6,15 +7,6 @@
 #include <unistd.h>
 
 namespace {
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "selection_send_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
 
 bool isOpen(int fd)
 {
@@ -26,7 +18,7 @@ class SendToPipe : public testing::Test
 protected:
     void SetUp() override
     {
-        application();
+        testApplication();
         ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
     }
     void TearDown() override
@@ -56,7 +48,7 @@ protected:
 
 TEST_F(SendToPipe, AReaderGetsTheTextAndTheEndOfIt)
 {
-    sendToPipe(ends[1], QByteArray("\xe2\x98\x85"), &application());
+    sendToPipe(ends[1], QByteArray("\xe2\x98\x85"), &testApplication());
     EXPECT_FALSE(isOpen(ends[1]));
     EXPECT_EQ(readAll(), QByteArray("\xe2\x98\x85"));
 }
@@ -68,7 +60,7 @@ TEST_F(SendToPipe, MoreThanThePipeHoldsGoesOutAsTheReaderReads)
     QByteArray text;
     for (int i = 0; i < 6000; ++i)
         text.append(QByteArray::number(i % 10));
-    sendToPipe(ends[1], text, &application());
+    sendToPipe(ends[1], text, &testApplication());
     EXPECT_EQ(readAll(), text);
 }
 
@@ -76,14 +68,14 @@ TEST_F(SendToPipe, MoreThanThePipeHoldsGoesOutAsTheReaderReads)
 TEST_F(SendToPipe, AReaderThatLeftEndsTheWriteOnly)
 {
     close(ends[0]);
-    sendToPipe(ends[1], QByteArray("text"), &application());
+    sendToPipe(ends[1], QByteArray("text"), &testApplication());
     EXPECT_FALSE(isOpen(ends[1]));
 }
 
 TEST_F(SendToPipe, AReaderThatLeavesHalfwayEndsTheWriteOnly)
 {
     ASSERT_GT(fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
-    sendToPipe(ends[1], QByteArray(20000, 'x'), &application());
+    sendToPipe(ends[1], QByteArray(20000, 'x'), &testApplication());
     ASSERT_TRUE(isOpen(ends[1]));
     close(ends[0]);
     for (int round = 0; round < 100 && isOpen(ends[1]); ++round)
