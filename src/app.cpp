@@ -3,6 +3,7 @@
 #include "platform/quit_on_signals.h"
 #include "platform/single_instance.h"
 #include "ui/aboutZinpod.h"
+#include "ui/accessibility.h"
 #include "ui/muZinpod.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int, char** argv)
     QApplication application(toolkitArgc, toolkitArgv);
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
+    installAccessibility();
 
     // A signal that arrives while the windows are built ends the program before its
     // event loop runs; one that comes later ends the loop.

@@ -2,9 +2,14 @@
 
 #include <QMouseEvent>
 
-ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent)
+ClickLabel::ClickLabel(QAccessible::Role role, QWidget* parent) : QLabel(parent), role(role)
 {
     setCursor(Qt::PointingHandCursor);
+}
+
+QAccessible::Role ClickLabel::accessibleRole() const
+{
+    return role;
 }
 
 void ClickLabel::enterEvent(QEnterEvent* event)

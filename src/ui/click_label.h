@@ -2,6 +2,7 @@
 // labels and the clear pictures.
 #pragma once
 
+#include <QAccessible>
 #include <QColor>
 #include <QLabel>
 
@@ -10,7 +11,9 @@ class ClickLabel : public QLabel
     Q_OBJECT
 
 public:
-    explicit ClickLabel(QWidget* parent = nullptr);
+    // `role` is what screen readers are told the label is: a link, or a button.
+    explicit ClickLabel(QAccessible::Role role, QWidget* parent = nullptr);
+    QAccessible::Role accessibleRole() const;
     void setTextColour(const QColor& colour);
 
 signals:
@@ -22,4 +25,7 @@ protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QAccessible::Role role;
 };

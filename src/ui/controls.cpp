@@ -49,7 +49,7 @@ ClickLabel* linkLabel(QWidget* parent, std::string_view name, const QRect& geome
                       const QString& text, const QString& hint, const QColor& atRest,
                       Qt::Alignment alignment)
 {
-    auto* link = named(new ClickLabel(parent), name);
+    auto* link = named(new ClickLabel(QAccessible::Link, parent), name);
     link->setText(text);
     QRect fitted = geometry;
     const int needed = link->sizeHint().width();
@@ -67,10 +67,12 @@ ClickLabel* linkLabel(QWidget* parent, std::string_view name, const QRect& geome
 ClickLabel* clickPicture(QWidget* parent, std::string_view name, const QRect& geometry,
                          const QPixmap& picture, const QString& hint)
 {
-    auto* created = named(new ClickLabel(parent), name);
+    auto* created = named(new ClickLabel(QAccessible::Button, parent), name);
     created->setPixmap(picture);
     created->setGeometry(geometry);
     created->setToolTip(hint);
+    // A picture has no text to be read out: it goes by what it does.
+    created->setAccessibleName(hint);
     return created;
 }
 

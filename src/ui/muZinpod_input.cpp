@@ -12,6 +12,7 @@ void TfrmZinpod::createInputBox()
 {
     Memo1 = named(new InputBox(this), "Memo1");
     Memo1->setGeometry(31, 41, 431, 86);
+    Memo1->setAccessibleName(QStringLiteral("입력상자"));
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TfrmZinpod::Memo1Change);
 }
 
