@@ -146,13 +146,21 @@ void InputBox::keyPressEvent(QKeyEvent* event)
 }
 
 // The commit goes in as every other text does, fitted and with the frame markers
-// shown as such; the composing text stays the input method's.
+// shown as such; the composing text stays the input method's. Qt reports each
+// change of the composing text as a change of the box, which it is not: only a
+// commit, or the selection that composing replaces, changes the text, and once.
 void InputBox::inputMethodEvent(QInputMethodEvent* event)
 {
     QInputMethodEvent fitted(event->preeditString(), event->attributes());
     fitted.setCommitString(toDocumentText(fitReplacingSelection(toU16(event->commitString()))),
                            event->replacementStart(), event->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&fitted);
+    const QString before = document()->toRawText();
+    {
+        const QSignalBlocker oneChangeNotice(this);
+        QPlainTextEdit::inputMethodEvent(&fitted);
+    }
+    if (!fitted.commitString().isEmpty() || document()->toRawText() != before)
+        emit textChanged();
 }
 
 void InputBox::insertFromMimeData(const QMimeData* source)

@@ -151,6 +151,48 @@ private slots:
         QVERIFY(box->modelText().size() <= 2048);
     }
 
+    // 안녕 as the Hangul engine sends it: the syllable being composed is not the box's
+    // text, so only a commit, or the selection that composing replaces, is a change and
+    // copies, once; a commit that finds no room is none.
+    void composingIsNoChange_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<QStringList>("writes");
+        QTest::newRow("room") << 0 << 0
+                              << QStringList{QStringLiteral("\uC548"),
+                                             QStringLiteral("\uC548\uB155")};
+        QTest::newRow("room for one")
+            << 2047 << 0 << QStringList{QString(2047, QLatin1Char('a')) + QStringLiteral("\uC548")};
+        QTest::newRow("over a selection")
+            << 3 << 2
+            << QStringList{QStringLiteral("a"), QStringLiteral("a\uC548"),
+                           QStringLiteral("a\uC548\uB155")};
+    }
+
+    void composingIsNoChange()
+    {
+        QFETCH(int, before);
+        QFETCH(int, selected);
+        QFETCH(QStringList, writes);
+        window->InsertAtCaret(std::u16string(std::size_t(before), u'a'));
+        select(before - selected, before);
+        clipboard->writes.clear();
+        box->setFocus();
+        const std::pair<QString, QString> steps[] = {
+            {QStringLiteral("\uC548"), {}},
+            {QStringLiteral("\u3134"), QStringLiteral("\uC548")},
+            {QStringLiteral("\uB140"), {}},
+            {QStringLiteral("\uB155"), {}},
+            {{}, QStringLiteral("\uB155")}};
+        for (const auto& [composing, commit] : steps) {
+            QInputMethodEvent event(composing, {});
+            event.setCommitString(commit);
+            QApplication::sendEvent(box, &event);
+        }
+        QCOMPARE(clipboard->writes, writes);
+    }
+
     void oddUnitsGoInWithoutLoss()
     {
         window->InsertAtCaret(u"ab");
