@@ -58,8 +58,15 @@ public:
         wl_display_disconnect(display_);
     }
 
-    // The text now goes another way; what we offered before is no longer it.
-    void withdraw() { holding_ = false; }
+    // The text now goes another way; what we offered, or were about to, is no longer it.
+    void withdraw()
+    {
+        holding_ = false;
+        pending_ = false;
+    }
+
+    // The connection broke; it is on its way out.
+    bool lost() const { return lost_; }
 
     void offer(const QString& text)
     {
@@ -103,6 +110,7 @@ private:
     // The connection broke: what we offered is gone; a later write connects anew.
     void lose()
     {
+        lost_ = true;
         reader_.setEnabled(false);
         writer_.setEnabled(false);
         holding_ = false;
@@ -163,6 +171,7 @@ private:
     QString text_;
     bool pending_ = false;
     bool holding_ = false;
+    bool lost_ = false;
 };
 
 QPointer<SeatConnection> connection;
@@ -184,7 +193,7 @@ void offerSeatSelection(const QString& text)
             connection->withdraw();
         return;
     }
-    if (!connection) {
+    if (!connection || connection->lost()) {
         wl_display* display = wl_display_connect(nullptr);
         if (!display)
             return;
