@@ -1,5 +1,6 @@
 // Zinpod's entry: one instance per session, the two windows, the event loop.
 #include "platform/display.h"
+#include "platform/platform_start.h"
 #include "platform/quit_on_signals.h"
 #include "platform/single_instance.h"
 #include "ui/aboutZinpod.h"
@@ -24,7 +25,9 @@ int main(int, char** argv)
     // The program takes no arguments: the toolkit sees none of them either.
     int toolkitArgc = 1;
     char* toolkitArgv[] = {argv[0], nullptr};
+    guardPlatformStart();
     QApplication application(toolkitArgc, toolkitArgv);
+    endPlatformStartGuard();
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();

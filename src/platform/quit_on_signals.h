@@ -4,9 +4,10 @@
 
 #include <functional>
 
-// Call first thing: from here on the signals are caught and kept for the event loop.
+// Call first thing: from here on the signals are caught. Until the event loop takes
+// them, and again once it has been told, one ends the process at once with code 0.
 void catchTerminationSignals();
 
-// Call once the application object exists; `quit` runs on the UI thread, also for a
-// signal caught before.
+// Call once the application object exists; `quit` then runs on the UI thread, once,
+// for any number of signals.
 void quitOnTerminationSignals(std::function<void()> quit);

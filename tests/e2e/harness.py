@@ -7,6 +7,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -35,6 +36,16 @@ def end_process(process, timeout=5):
     except subprocess.TimeoutExpired:
         process.kill()
         process.wait(timeout=timeout)
+
+
+def catches_sigterm(pid):
+    """True once the process has its own handler for SIGTERM."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            mask = next(line for line in status if line.startswith("SigCgt:")).split()[1]
+    except FileNotFoundError:
+        return False
+    return int(mask, 16) >> (signal.SIGTERM - 1) & 1
 
 
 class Session:
@@ -136,6 +147,15 @@ class Session:
         owner.stdin.write(text.encode())
         owner.stdin.close()
         wait_for(lambda: self.clipboard() == text, what="xclip owning the clipboard")
+        return owner
+
+    def set_silent_clipboard_owner(self):
+        """A clipboard owner that never answers; ended with the session."""
+        owner = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(__file__), "silent_owner.py")],
+                                 env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.processes.append(owner)
+        if owner.stdout.readline().strip() != "ready":  # it ends at once when it cannot own it
+            raise AssertionError("the silent owner did not get the clipboard")
         return owner
 
     def windows(self, name=None, cls=None, visible=True):

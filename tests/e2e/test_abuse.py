@@ -1,11 +1,30 @@
 """The real program under abuse: a crowd of simultaneous starts, floods of text,
-a storm of clicks during a flash, and what it touches while it runs."""
+a storm of clicks during a flash, storms of signals, a frozen display, a silent
+clipboard owner, and what it touches while it runs."""
 
+import os
 import re
+import signal
 import subprocess
 import time
 
-from harness import BINARY, ZinpodTestCase, wait_for
+from harness import BINARY, ZinpodTestCase, catches_sigterm, wait_for
+
+STORM = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+
+
+def storm(process, count=3000):
+    for i in range(count):
+        try:
+            os.kill(process.pid, STORM[i % len(STORM)])
+        except ProcessLookupError:
+            return
+
+
+def seconds_to_end(process, timeout=5):
+    started = time.monotonic()
+    process.wait(timeout=timeout)
+    return time.monotonic() - started
 
 
 class AbuseTest(ZinpodTestCase):
@@ -68,6 +87,44 @@ class AbuseTest(ZinpodTestCase):
         self.assertIsNone(s.zinpod.poll())
         time.sleep(0.5)
         self.assertEqual(pixel(), normal)
+
+    def test_a_storm_of_signals_at_any_moment_of_the_start_ends_with_code_0(self):
+        s = self.session()
+        for delay in (0, 0.01, 0.05, 0.2, 1.0):
+            with self.subTest(delay=delay):
+                zinpod = s._spawn([BINARY])
+                wait_for(lambda: catches_sigterm(zinpod.pid), interval=0.0005, what="the handlers")
+                time.sleep(delay)
+                storm(zinpod)
+                self.assertLess(seconds_to_end(zinpod), 1.0)
+                self.assertEqual(zinpod.returncode, 0)
+                wait_for(lambda: not s.docked_icons(), what="no icon left")
+
+    def test_a_start_stuck_on_a_frozen_display_ends_on_a_signal(self):
+        s = self.session()
+        xvfb = s.processes[0]
+        xvfb.send_signal(signal.SIGSTOP)
+        self.addCleanup(xvfb.send_signal, signal.SIGCONT)
+        for sig in STORM:
+            with self.subTest(signal=sig.name):
+                zinpod = s._spawn([BINARY])
+                wait_for(lambda: catches_sigterm(zinpod.pid), what="the handlers")
+                time.sleep(0.5)  # now waiting for the server's answer
+                self.assertIsNone(zinpod.poll())
+                zinpod.send_signal(sig)
+                self.assertLess(seconds_to_end(zinpod), 1.0)
+                self.assertEqual(zinpod.returncode, 0)
+
+    def test_a_storm_of_signals_during_a_paste_from_a_silent_owner_ends_the_program(self):
+        s = self.session()
+        s.start_zinpod()
+        s.choose_open()
+        s.set_silent_clipboard_owner()
+        s.key("ctrl+v")
+        time.sleep(0.2)  # the paste waits for the owner
+        storm(s.zinpod)
+        self.assertLess(seconds_to_end(s.zinpod), 2.0)
+        self.assertEqual(s.zinpod.returncode, 0)
 
     def test_writes_no_file_but_its_marker_and_connects_only_to_the_display(self):
         s = self.session()

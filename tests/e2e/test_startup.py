@@ -49,14 +49,16 @@ class StartupTest(ZinpodTestCase):
         self.assertIsNone(s.zinpod.poll())
         self.assertEqual(len(s.docked_icons()), 1)
 
-    def test_another_session_runs_its_own_instance(self):
+    def test_another_display_runs_its_own_instance_another_session_id_does_not(self):
         s = self.session()
         s.start_zinpod()
-        other = subprocess.Popen([BINARY], env=dict(s.env, XDG_SESSION_ID="another"),
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        s.processes.append(other)
-        wait_for(lambda: len(s.docked_icons()) == 2, what="a second icon from the other session")
-        self.assertIsNone(other.poll())
+        self.assertEqual(subprocess.run([BINARY], env=dict(s.env, XDG_SESSION_ID="another"),
+                                        timeout=5).returncode, 0)
+        other = self.session()
+        other.env["XDG_RUNTIME_DIR"] = s.runtime_dir
+        other.start_zinpod()
+        self.assertIsNone(other.zinpod.poll())
+        self.assertEqual((len(s.docked_icons()), len(other.docked_icons())), (1, 1))
 
     def test_without_a_display_it_says_so_in_one_line(self):
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}

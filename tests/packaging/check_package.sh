@@ -94,18 +94,10 @@ done
 
 echo "check_package: the installed program docks its icon"
 ZINPOD_BINARY=/usr/bin/zinpod timeout 120 python3 - "$root/tests/e2e" <<'EOF'
-import signal
 import sys
 
 sys.path.insert(0, sys.argv[1])
-from harness import Session, wait_for
-
-
-def catches_sigterm(pid):
-    with open(f"/proc/{pid}/status") as status:
-        mask = next(line for line in status if line.startswith("SigCgt:")).split()[1]
-    return int(mask, 16) >> (signal.SIGTERM - 1) & 1
-
+from harness import Session, catches_sigterm, wait_for
 
 with Session(tray=True) as session:
     zinpod = session.start_zinpod()

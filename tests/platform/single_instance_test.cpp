@@ -3,14 +3,23 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// The variables that name a display or a session, as a start finds them.
+using Environment = std::vector<std::pair<const char*, std::string>>;
+constexpr const char* kDisplayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                             "XDG_SESSION_ID", "XDG_SESSION_TYPE"};
 
 class SingleInstance : public testing::Test
 {
@@ -23,13 +32,23 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(runtimeDir); }
 
-    // Runs acquireSingleInstance in a child in `session`; the child reports on `report`
+    // Runs acquireSingleInstance in a child on `display`; the child reports on `report`
     // and keeps the marker until it is killed.
-    pid_t startHolder(const std::string& session, int report)
+    pid_t startHolder(const std::string& display, int report)
+    {
+        return startHolder(Environment{{"DISPLAY", display}}, report);
+    }
+
+    pid_t startHolder(const Environment& environment, int report)
     {
         const pid_t pid = fork();
         if (pid == 0) {
-            setenv("XDG_SESSION_ID", session.c_str(), 1);
+            if (runAs && (setgid(runAs) != 0 || setuid(runAs) != 0))
+                _exit(1);
+            for (const char* variable : kDisplayVariables)
+                unsetenv(variable);
+            for (const auto& [variable, value] : environment)
+                setenv(variable, value.c_str(), 1);
             const char got = acquireSingleInstance() ? '1' : '0';
             [[maybe_unused]] ssize_t n = write(report, &got, 1);
             pause();
@@ -52,17 +71,18 @@ protected:
     }
 
     std::string runtimeDir;
+    uid_t runAs = 0; // holders run as this user when not 0
 };
 
-TEST_F(SingleInstance, SecondStartInTheSameSessionIsRefusedAnotherSessionRuns)
+TEST_F(SingleInstance, SecondStartOnTheSameDisplayIsRefusedAnotherDisplayRuns)
 {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t first = startHolder("one", pipeFds[1]);
+    const pid_t first = startHolder(":1", pipeFds[1]);
     EXPECT_EQ(awaitReport(pipeFds[0]), '1');
-    const pid_t second = startHolder("one", pipeFds[1]);
+    const pid_t second = startHolder(":1", pipeFds[1]);
     EXPECT_EQ(awaitReport(pipeFds[0]), '0');
-    const pid_t other = startHolder("two", pipeFds[1]);
+    const pid_t other = startHolder(":2", pipeFds[1]);
     EXPECT_EQ(awaitReport(pipeFds[0]), '1');
     for (pid_t pid : {first, second, other})
         stop(pid);
@@ -73,11 +93,11 @@ TEST_F(SingleInstance, AKilledHolderLeavesNoStaleMarker)
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     stop([&] {
-        const pid_t holder = startHolder("killed", pipeFds[1]);
+        const pid_t holder = startHolder(":3", pipeFds[1]);
         EXPECT_EQ(awaitReport(pipeFds[0]), '1');
         return holder;
     }());
-    const pid_t next = startHolder("killed", pipeFds[1]);
+    const pid_t next = startHolder(":3", pipeFds[1]);
     EXPECT_EQ(awaitReport(pipeFds[0]), '1');
     stop(next);
 }
@@ -88,7 +108,7 @@ TEST_F(SingleInstance, OfManySimultaneousStartsExactlyOneSurvives)
     ASSERT_EQ(pipe(pipeFds), 0);
     std::vector<pid_t> holders;
     for (int i = 0; i < 30; ++i)
-        holders.push_back(startHolder("race", pipeFds[1]));
+        holders.push_back(startHolder(":4", pipeFds[1]));
     int winners = 0;
     for (std::size_t i = 0; i < holders.size(); ++i)
         winners += awaitReport(pipeFds[0]) == '1';
@@ -102,12 +122,90 @@ TEST_F(SingleInstance, ARuntimeDirectoryOthersCanEnterIsNotUsed)
     chmod(runtimeDir.c_str(), 0755);
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t holder = startHolder("shared-dir", pipeFds[1]);
+    const pid_t holder = startHolder(":5", pipeFds[1]);
     EXPECT_EQ(awaitReport(pipeFds[0]), '1');
     EXPECT_TRUE(std::filesystem::is_empty(runtimeDir));
-    const pid_t second = startHolder("shared-dir", pipeFds[1]);
+    const pid_t second = startHolder(":5", pipeFds[1]);
     EXPECT_EQ(awaitReport(pipeFds[0]), '0'); // the private fallback still guards
     stop(holder);
+    stop(second);
+}
+
+// Each group spells one display server in several ways: the first start holds the
+// marker and every other spelling is refused.
+TEST_F(SingleInstance, OneDisplayServerHoweverItIsSpelledGetsOneInstance)
+{
+    const std::string socket = runtimeDir + "/wayland-7";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socket.copy(address.sun_path, sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::filesystem::create_symlink(socket, runtimeDir + "/wayland-alias");
+
+    const std::vector<std::vector<Environment>> groups = {
+        {{{"DISPLAY", ":6"}},
+         {{"DISPLAY", ":6.0"}},
+         {{"DISPLAY", "unix:6"}},
+         {{"DISPLAY", "unix/:6.1"}},
+         {{"DISPLAY", ":6"}, {"XDG_SESSION_ID", "c2"}},
+         {{"DISPLAY", ":6"}, {"XDG_SESSION_ID", "c3"}, {"XDG_SESSION_TYPE", "x11"}}},
+        {{{"DISPLAY", "Remote:6"}}, {{"DISPLAY", "remote:6.0"}}, {{"DISPLAY", "tcp/remote:6"}}},
+        {{{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-7"}},
+         {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", socket}},
+         {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "wayland-alias"}},
+         {{"QT_QPA_PLATFORM", "wayland"},
+          {"WAYLAND_DISPLAY", "wayland-7"},
+          {"XDG_SESSION_ID", "c4"}}},
+    };
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    std::vector<pid_t> holders;
+    for (const auto& spellings : groups) {
+        for (std::size_t i = 0; i < spellings.size(); ++i) {
+            SCOPED_TRACE(spellings[i].front().second + " " + spellings[i].back().second);
+            holders.push_back(startHolder(spellings[i], pipeFds[1]));
+            EXPECT_EQ(awaitReport(pipeFds[0]), i == 0 ? '1' : '0');
+        }
+    }
+    for (pid_t pid : holders)
+        stop(pid);
+    close(listener);
+}
+
+// The first start finds no runtime directory; the toolkit would make it later.
+TEST_F(SingleInstance, AMissingRuntimeDirectoryIsChosenByEveryStart)
+{
+    const std::string missing = runtimeDir + "/not-yet";
+    setenv("XDG_RUNTIME_DIR", missing.c_str(), 1);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t first = startHolder(":8", pipeFds[1]);
+    EXPECT_EQ(awaitReport(pipeFds[0]), '1');
+    mkdir(missing.c_str(), 0700); // what the toolkit does once it runs
+    const pid_t second = startHolder(":8", pipeFds[1]);
+    EXPECT_EQ(awaitReport(pipeFds[0]), '0');
+    EXPECT_FALSE(std::filesystem::is_empty(missing));
+    stop(first);
+    stop(second);
+}
+
+TEST_F(SingleInstance, AMarkerThatCannotBeWrittenStillGuards)
+{
+    // File modes do not bind root: the holders run as an ordinary user then.
+    if (geteuid() == 0) {
+        runAs = 65534;
+        ASSERT_EQ(chown(runtimeDir.c_str(), runAs, runAs), 0);
+    }
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t first = startHolder(":9", pipeFds[1]);
+    EXPECT_EQ(awaitReport(pipeFds[0]), '1');
+    for (const auto& marker : std::filesystem::directory_iterator(runtimeDir))
+        chmod(marker.path().c_str(), 0400);
+    const pid_t second = startHolder(":9", pipeFds[1]);
+    EXPECT_EQ(awaitReport(pipeFds[0]), '0');
+    stop(first);
     stop(second);
 }
 

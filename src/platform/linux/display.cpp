@@ -1,6 +1,13 @@
 #include "platform/display.h"
 
+#include "platform/linux/display_server.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstdlib>
+#include <optional>
+#include <ranges>
 #include <string_view>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -23,13 +30,19 @@ bool canConnectToX()
     return ok;
 }
 
-bool canConnectToWayland()
+std::string waylandSocketPath()
 {
     std::string path(environment("WAYLAND_DISPLAY"));
     if (path.empty())
         path = "wayland-0";
     if (path.front() != '/')
         path = std::string(environment("XDG_RUNTIME_DIR")) + "/" + path;
+    return path;
+}
+
+bool canConnectToWayland()
+{
+    const std::string path = waylandSocketPath();
     sockaddr_un address{};
     if (path.size() >= sizeof address.sun_path)
         return false;
@@ -43,29 +56,93 @@ bool canConnectToWayland()
     return ok;
 }
 
+// Host and display number; the screen and the way of writing a local display drop out.
+std::string normalisedXDisplay()
+{
+    const std::string display(environment("DISPLAY"));
+    char* host = nullptr;
+    int number = 0;
+    if (!xcb_parse_display(display.c_str(), &host, &number, nullptr))
+        return display;
+    std::string name = host;
+    std::free(host);
+    std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name == "unix")
+        name.clear();
+    return name + ":" + std::to_string(number);
+}
+
+std::string_view requestedPlatforms()
+{
+    const std::string_view platforms = environment("QT_QPA_PLATFORM");
+    if (!platforms.empty())
+        return platforms;
+    return !environment("WAYLAND_DISPLAY").empty() && environment("DISPLAY").empty() ? "wayland"
+                                                                                     : "xcb";
+}
+
+// The first platform asked for whose display can be reached, as the toolkit tries
+// them; a platform other than X11 or Wayland the toolkit judges.
+std::optional<std::string_view> reachablePlatform(std::string& reason)
+{
+    for (const auto entry : std::views::split(requestedPlatforms(), ';')) {
+        const std::string_view platform(entry.begin(), entry.end());
+        if (platform.starts_with("wayland")) {
+            if (canConnectToWayland())
+                return platform;
+            reason = "the Wayland display cannot be reached";
+        } else if (platform.starts_with("xcb")) {
+            if (environment("DISPLAY").empty())
+                reason = "no display is set (DISPLAY is empty)";
+            else if (!canConnectToX())
+                reason =
+                    "the X display " + std::string(environment("DISPLAY")) + " cannot be reached";
+            else
+                return platform;
+        } else if (!platform.empty()) {
+            return platform;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 void preferXWaylandOnWayland()
 {
+    const std::string_view platform = environment("QT_QPA_PLATFORM");
+    if (environment("DISPLAY").empty() || platform.ends_with(";xcb"))
+        return;
     const bool wayland =
         environment("XDG_SESSION_TYPE") == "wayland" || !environment("WAYLAND_DISPLAY").empty();
-    if (wayland && !environment("DISPLAY").empty() && environment("QT_QPA_PLATFORM").empty())
+    // A platform of the user's choice that cannot start falls back to X11 (XWayland):
+    // the toolkit tries the entries of the list in turn.
+    if (!platform.empty())
+        setenv("QT_QPA_PLATFORM", (std::string(platform) + ";xcb").c_str(), 1);
+    else if (wayland)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
 
 std::string unreachableDisplayReason()
 {
-    const std::string_view platform = environment("QT_QPA_PLATFORM");
-    const bool wantsWayland = platform.starts_with("wayland") ||
-                              (platform.empty() && !environment("WAYLAND_DISPLAY").empty() &&
-                               environment("DISPLAY").empty());
-    if (wantsWayland)
-        return canConnectToWayland() ? std::string() : "the Wayland display cannot be reached";
-    if (!platform.empty() && !platform.starts_with("xcb"))
-        return {}; // a platform of the user's choice: let the toolkit judge it
-    if (environment("DISPLAY").empty())
-        return "no display is set (DISPLAY is empty)";
-    if (!canConnectToX())
-        return "the X display " + std::string(environment("DISPLAY")) + " cannot be reached";
-    return {};
+    std::string reason;
+    return reachablePlatform(reason) ? std::string() : reason;
+}
+
+std::string displayServerIdentity()
+{
+    // Only a choice between platforms needs to reach them.
+    std::string_view platform = requestedPlatforms();
+    if (platform.find(';') != std::string_view::npos) {
+        std::string reason;
+        platform = reachablePlatform(reason).value_or(platform.substr(platform.rfind(';') + 1));
+    }
+    if (platform.starts_with("xcb"))
+        return "x11-" + normalisedXDisplay();
+    if (platform.starts_with("wayland")) {
+        char real[PATH_MAX];
+        const std::string path = waylandSocketPath();
+        return "wayland-" + std::string(realpath(path.c_str(), real) ? real : path.c_str());
+    }
+    return "qpa-" + std::string(platform);
 }

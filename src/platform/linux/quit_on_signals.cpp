@@ -2,30 +2,50 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
-
-// Only async-signal-safe work here: the UI thread does the rest.
-void onSignal(int number)
+// Until the event loop can take a signal there is nothing to clean up, and the
+// start may be stuck in a connect to a display that never answers; once the loop
+// has been told, a further signal must not wait for it either.
+enum class Stage
 {
-    const char byte = static_cast<char>(number);
-    [[maybe_unused]] const ssize_t written = write(signalPipe[0], &byte, 1);
+    Starting,
+    Running,
+    Ending
+};
+
+int signalPipe[2] = {-1, -1};
+std::atomic<Stage> stage{Stage::Starting};
+static_assert(std::atomic<Stage>::is_always_lock_free);
+
+// Only async-signal-safe work here, and nothing that can block: one pending byte
+// tells the event loop, a full socket already has one.
+void onSignal(int)
+{
+    if (stage.load() != Stage::Running)
+        _exit(0);
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = send(signalPipe[0], &byte, 1, MSG_DONTWAIT);
+    errno = saved;
 }
 
 } // namespace
 
 void catchTerminationSignals()
 {
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0)
-        return;
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, signalPipe) != 0)
+        signalPipe[0] = signalPipe[1] = -1;
     struct sigaction action = {};
     action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
+    sigfillset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int number : {SIGTERM, SIGHUP, SIGINT})
         sigaction(number, &action, nullptr);
@@ -37,9 +57,11 @@ void quitOnTerminationSignals(std::function<void()> quit)
         return;
     auto* notifier =
         new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [quit = std::move(quit)] {
-        char byte;
-        [[maybe_unused]] const ssize_t read = ::read(signalPipe[1], &byte, 1);
-        quit();
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [notifier, quit = std::move(quit)] {
+                         stage.store(Stage::Ending);
+                         notifier->setEnabled(false);
+                         quit();
+                     });
+    stage.store(Stage::Running);
 }

@@ -1,7 +1,10 @@
 #include "platform/single_instance.h"
 
+#include "platform/linux/display_server.h"
+
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -21,9 +24,12 @@ bool isPrivateDirectory(const std::string& path)
            (info.st_mode & 0777) == 0700;
 }
 
+// A runtime directory that does not exist yet is made here, as the toolkit would
+// make it later: every start then decides on the same directory.
 std::string markerDirectory()
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        mkdir(runtime, 0700);
         if (isPrivateDirectory(runtime))
             return runtime;
     }
@@ -32,19 +38,20 @@ std::string markerDirectory()
     return isPrivateDirectory(fallback) ? fallback : std::string();
 }
 
-std::string sessionName()
+// One name per identity, and one identity per name.
+std::string markerName()
 {
-    for (const char* variable : {"XDG_SESSION_ID", "WAYLAND_DISPLAY", "DISPLAY"}) {
-        if (const char* value = std::getenv(variable); value && *value) {
-            std::string name = value;
-            for (char& c : name) {
-                if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.')
-                    c = '_';
-            }
-            return std::string(variable) + "-" + name;
+    std::string name = "zinpodmutex-";
+    for (const unsigned char c : displayServerIdentity()) {
+        if (std::isalnum(c) || c == '-' || c == '.') {
+            name += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "_%02X", c);
+            name += escaped;
         }
     }
-    return "nosession";
+    return name;
 }
 
 } // namespace
@@ -54,8 +61,9 @@ bool acquireSingleInstance()
     const std::string directory = markerDirectory();
     if (directory.empty())
         return true;
-    const std::string path = directory + "/zinpodmutex-" + sessionName();
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string path = directory + "/" + markerName();
+    // A lock needs only read access, so a marker made read-only still guards.
+    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return true;
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
