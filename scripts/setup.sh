@@ -20,7 +20,7 @@ packages=(
     # sanitizers and fuzzing
     clang libclang-rt-14-dev
     # packaging checks
-    desktop-file-utils appstream lintian dpkg-dev file binutils gzip
+    desktop-file-utils appstream lintian dpkg-dev file binutils gzip devscripts
     # benchmarks
     libbenchmark-dev
 )

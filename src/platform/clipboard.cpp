@@ -2,11 +2,21 @@
 
 #include "platform/error_report.h"
 #include "platform/seat_clipboard.h"
+#include "platform/selection_read.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 
 namespace {
+
+std::optional<QString> systemText(QClipboard::Mode mode, QString& error)
+{
+    std::optional<QString> text;
+    if (readSelectionBounded(mode, text, error))
+        return text;
+    return QGuiApplication::clipboard()->text(mode);
+}
 
 class SystemClipboard : public ClipboardBackend
 {
@@ -26,12 +36,12 @@ public:
         return true;
     }
 
-    std::optional<QString> text(QString&) override
+    std::optional<QString> text(QString& error) override
     {
         // Ours on the seat: asking the toolkit would wait for ourselves to answer.
         if (std::optional<QString> own = ownSeatSelection())
             return own;
-        return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+        return systemText(QClipboard::Clipboard, error);
     }
 };
 
@@ -44,6 +54,15 @@ std::unique_ptr<ClipboardBackend>& backend()
 void reportClipboardFailure(const QString& error)
 {
     reportPlatformError(QStringLiteral("Cannot open clipboard: %1").arg(error));
+}
+
+template <typename Read> std::optional<QString> reportingFailure(Read read)
+{
+    QString error;
+    std::optional<QString> text = read(error);
+    if (!text)
+        reportClipboardFailure(error);
+    return text;
 }
 
 } // namespace
@@ -59,11 +78,18 @@ bool writeClipboardText(const QString& text)
 
 std::optional<QString> readClipboardText()
 {
-    QString error;
-    std::optional<QString> text = backend()->text(error);
-    if (!text)
-        reportClipboardFailure(error);
-    return text;
+    return reportingFailure([](QString& error) { return backend()->text(error); });
+}
+
+std::optional<QString> readPastedText(const QMimeData* source)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (source == clipboard->mimeData(QClipboard::Clipboard))
+        return readClipboardText();
+    if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection))
+        return reportingFailure(
+            [](QString& error) { return systemText(QClipboard::Selection, error); });
+    return source->hasText() ? source->text() : QString();
 }
 
 void setClipboardBackend(std::unique_ptr<ClipboardBackend> replacement)

@@ -2,6 +2,7 @@
 // the CLIPBOARD selection. A failure reaches the application's error report.
 #pragma once
 
+#include <QMimeData>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -20,6 +21,10 @@ public:
 bool writeClipboardText(const QString& text);
 // The clipboard's text (empty without text); nullopt when it could not be read.
 std::optional<QString> readClipboardText();
+// The text of the data the toolkit hands to a paste (paste keys, middle click): the
+// clipboard's and the selection's own are read as readClipboardText reads, since
+// the toolkit's read of them can wait long; nullopt when that read failed.
+std::optional<QString> readPastedText(const QMimeData* source);
 
 // Tests swap in their own backend; passing nullptr restores the system clipboard.
 void setClipboardBackend(std::unique_ptr<ClipboardBackend> backend);

@@ -1,5 +1,6 @@
 #include "ui/input_box.h"
 
+#include "platform/clipboard.h"
 #include "ui/qt_text.h"
 
 #include <QContextMenuEvent>
@@ -165,8 +166,8 @@ void InputBox::inputMethodEvent(QInputMethodEvent* event)
 
 void InputBox::insertFromMimeData(const QMimeData* source)
 {
-    if (source->hasText())
-        insertFitted(toU16(source->text()));
+    if (const std::optional<QString> text = readPastedText(source); text && !text->isEmpty())
+        insertFitted(toU16(*text));
 }
 
 void InputBox::insertFitted(std::u16string_view text)

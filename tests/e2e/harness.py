@@ -7,7 +7,6 @@ import re
 import shutil
 import signal
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -151,10 +150,13 @@ class Session:
 
     def set_silent_clipboard_owner(self):
         """A clipboard owner that never answers; ended with the session."""
-        owner = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(__file__), "silent_owner.py")],
+        # Debian's own interpreter, which python3-xlib serves.
+        owner = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "silent_owner.py")],
                                  env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.processes.append(owner)
-        if owner.stdout.readline().strip() != "ready":  # it ends at once when it cannot own it
+        ready = owner.stdout.readline().strip() == "ready"  # it ends at once when it cannot own it
+        owner.stdout.close()
+        if not ready:
             raise AssertionError("the silent owner did not get the clipboard")
         return owner
 

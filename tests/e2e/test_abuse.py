@@ -126,6 +126,41 @@ class AbuseTest(ZinpodTestCase):
         self.assertLess(seconds_to_end(s.zinpod), 2.0)
         self.assertEqual(s.zinpod.returncode, 0)
 
+    def test_each_paste_from_a_silent_clipboard_owner_fails_within_a_second(self):
+        s = self.session()
+        s.start_zinpod()
+        s.choose_open()
+        s.type_text("ab")
+        s.wait_clipboard("ab")
+        s.set_silent_clipboard_owner()
+
+        def from_the_menu():
+            s.click_in_main(100, 80, button=3)
+            wait_for(lambda: s.menu_windows(), what="the box's menu")
+            s.key("Up", "Return")  # 붙여넣기, the last item
+
+        error_boxes = lambda: s.x("xdotool", "search", "--onlyvisible", "--name", "^Zinpod$").split()
+        pastes = {"Ctrl+V": lambda: s.key("ctrl+v"), "Shift+Insert": lambda: s.key("shift+Insert"),
+                  "붙여넣기": from_the_menu, "middle click": lambda: s.click_in_main(100, 80, button=2)}
+        for name, paste in pastes.items():
+            with self.subTest(paste=name):
+                started = time.monotonic()
+                paste()
+                wait_for(error_boxes, timeout=20, what="the error box")
+                waited = time.monotonic() - started
+                self.assertLess(waited, 1.6, f"{waited:.1f} s to the error box")
+                s.key("Return")
+                wait_for(lambda: not error_boxes(), what="the error box closed")
+
+        started = time.monotonic()
+        s.open_tray_menu()
+        self.assertLess(time.monotonic() - started, 1.0)
+        s.key("Escape")
+        s.click_in_main(100, 80)
+        s.key("End")
+        s.type_text("c")
+        s.wait_clipboard("abc")  # nothing was inserted
+
     def test_writes_no_file_but_its_marker_and_connects_only_to_the_display(self):
         s = self.session()
         log = f"{s.runtime_dir}/strace.log"

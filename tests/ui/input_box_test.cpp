@@ -14,6 +14,13 @@ class InputBoxTest : public MainWindowFixture
 
     QToolButton* button(const char* name) { return window->findChild<QToolButton*>(name); }
 
+    // The toolkit hands a paste key on only while its own clipboard holds data; what
+    // goes in is read from the program's clipboard.
+    static void holdToolkitClipboardData()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("not this"));
+    }
+
 private slots:
     void initTestCase() { QApplication::setApplicationName(QStringLiteral("Zinpod")); }
 
@@ -112,11 +119,25 @@ private slots:
     {
         window->InsertAtCaret(u"keep");
         box->setModelCaret(2);
-        QGuiApplication::clipboard()->setText(QString(10'000'000, QLatin1Char('z')));
+        clipboard->held = QString(10'000'000, QLatin1Char('z'));
+        holdToolkitClipboardData();
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
         const std::u16string after = box->modelText();
         QCOMPARE(after.size(), std::size_t(2048));
         QVERIFY(after.starts_with(u"kez") && after.ends_with(u"zep"));
+    }
+
+    // The box's own paste key reads through the program's clipboard as Ctrl+V does.
+    void aPasteKeyThatCannotReadTheClipboardInsertsNothing()
+    {
+        window->InsertAtCaret(u"keep");
+        clipboard->refuse = true;
+        holdToolkitClipboardData();
+        ErrorBoxWatcher watcher;
+        watcher.arm();
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE(watcher.text, QStringLiteral("Cannot open clipboard: held by another program"));
+        QCOMPARE(text(), QStringLiteral("keep"));
     }
 
     // A commit takes the way of every other text: fitted, breaks as CR LF, and the frame
