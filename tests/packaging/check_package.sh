@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package in BUILD_DIR, checks the desktop files and the package,
-# installs it, sees the installed program dock its tray icon, and removes it again.
+# installs it, checks its hardening, sees the installed program dock its tray icon,
+# and removes it again.
 # Usage: tests/packaging/check_package.sh BUILD_DIR
 set -euo pipefail
 
@@ -29,12 +30,11 @@ echo "check_package: desktop entry and metainfo"
 desktop-file-validate "$root/packaging/$app_id.desktop"
 appstreamcli validate --no-net "$root/packaging/$app_id.metainfo.xml"
 
-echo "check_package: Release build with Debian's hardening flags"
+# The README's Release build as it is: the project's own flags must harden it.
+echo "check_package: Release build"
 cd "$root"
 timeout 300 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DZINPOD_TESTS=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+    -DZINPOD_TESTS=OFF >/dev/null
 timeout 1800 cmake --build "$build_dir"
 
 rm -f "$build_dir"/zinpod_*.deb
@@ -72,6 +72,13 @@ installed=true
 # strip must leave the section that the program reads its version from.
 readelf --section-headers --wide /usr/bin/zinpod | grep -q ' \.zinpod_version ' ||
     fail "the installed program lost its .zinpod_version section"
+
+echo "check_package: hardening of the installed program"
+# Debian 12's own start files (crti.o) carry no CET note, so no program linked here
+# is marked for control-flow protection; its code must still be built for it.
+hardening-check --nocfprotection /usr/bin/zinpod || fail "the installed program is not hardened"
+objdump --disassemble /usr/bin/zinpod | grep -q endbr64 ||
+    fail "the installed program was built without -fcf-protection"
 
 listing="$(dpkg -L zinpod)"
 # Each installed file with what `file` must say about it: an icon of the wrong size

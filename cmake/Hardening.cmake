@@ -1,0 +1,36 @@
+# Hardening of every build that ships: stack protector, fortified libc calls on
+# optimised builds, control-flow protection, a position-independent executable and
+# read-only relocations bound at start. Each flag is used only where the compiler
+# and linker take it, so a cross build gets the subset its target has. Sanitizer and
+# fuzz builds, which ship nothing, go without: their run-time wants the plain calls.
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+include(CheckPIESupported)
+
+if(ZINPOD_SANITIZE OR ZINPOD_FUZZ)
+    return()
+endif()
+
+foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "ZINPOD_CXX_HAS${flag}" has_flag)
+    check_cxx_compiler_flag(${flag} ${has_flag})
+    if(${has_flag})
+        add_compile_options(${flag})
+    endif()
+endforeach()
+
+# Fortified calls need the optimiser; a flag of the same value from outside is no clash.
+add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+
+check_pie_supported(LANGUAGES CXX)
+if(CMAKE_CXX_LINK_PIE_SUPPORTED)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
+
+foreach(flag "LINKER:-z,relro,-z,now" "LINKER:--dynamicbase" "LINKER:--nxcompat")
+    string(MAKE_C_IDENTIFIER "ZINPOD_LINKER_HAS${flag}" has_flag)
+    check_linker_flag(CXX "${flag}" ${has_flag})
+    if(${has_flag})
+        add_link_options("${flag}")
+    endif()
+endforeach()
