@@ -134,16 +134,20 @@ class AbuseTest(ZinpodTestCase):
         s.wait_clipboard("ab")
         s.set_silent_clipboard_owner()
 
-        def from_the_menu():
+        def open_the_box_menu():
             s.click_in_main(100, 80, button=3)
             wait_for(lambda: s.menu_windows(), what="the box's menu")
-            s.key("Up", "Return")  # 붙여넣기, the last item
 
         error_boxes = lambda: s.x("xdotool", "search", "--onlyvisible", "--name", "^Zinpod$").split()
-        pastes = {"Ctrl+V": lambda: s.key("ctrl+v"), "Shift+Insert": lambda: s.key("shift+Insert"),
-                  "붙여넣기": from_the_menu, "middle click": lambda: s.click_in_main(100, 80, button=2)}
-        for name, paste in pastes.items():
+        nothing = lambda: None
+        # Each way to paste: what comes before it, and the paste itself.
+        pastes = {"Ctrl+V": (nothing, lambda: s.key("ctrl+v")),
+                  "Shift+Insert": (nothing, lambda: s.key("shift+Insert")),
+                  "붙여넣기": (open_the_box_menu, lambda: s.key("Up", "Return")),  # the last item
+                  "middle click": (nothing, lambda: s.click_in_main(100, 80, button=2))}
+        for name, (prepare, paste) in pastes.items():
             with self.subTest(paste=name):
+                prepare()
                 started = time.monotonic()
                 paste()
                 wait_for(error_boxes, timeout=20, what="the error box")
