@@ -1,5 +1,6 @@
 // Life in the tray: the icon, what its menu's items do, the quick copies, opening
 // and hiding the window, quitting and the end of the session.
+#include "platform/app_icon.h"
 #include "platform/case_mapping.h"
 #include "platform/clipboard.h"
 #include "platform/tray_icon.h"
@@ -56,7 +57,7 @@ void TfrmZinpod::createTrayMenu()
 void TfrmZinpod::createTrayIcon()
 {
     CoolTrayIcon1 = named(new CoolTrayIcon(this), "CoolTrayIcon1");
-    CoolTrayIcon1->setIcon(QIcon(QStringLiteral(":/assets/zinpod.png")));
+    CoolTrayIcon1->setIcon(zinpodIcon());
     CoolTrayIcon1->setPopupMenu(PopupTray);
     CoolTrayIcon1->setLeftPopup(true);
     connect(CoolTrayIcon1, &CoolTrayIcon::startup, this, &TfrmZinpod::CoolTrayIcon1Startup);
@@ -141,6 +142,9 @@ void TfrmZinpod::pmTerminateNowClick()
 
 void TfrmZinpod::FormCloseQuery(bool& canClose)
 {
+    // Without a tray nothing would be left to reach a hidden window by.
+    if (!Terminating && !CoolTrayIcon1->trayAvailable())
+        pmTerminateNowClick();
     canClose = Terminating;
     if (!Terminating)
         CoolTrayIcon1->HideMainWindow();

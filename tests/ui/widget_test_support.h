@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/clipboard.h"
+#include "platform/tray_icon.h"
 #include "ui/input_box.h"
 #include "ui/muZinpod.h"
 #include "ui/qt_text.h"
@@ -69,6 +70,7 @@ protected:
     void openWindow()
     {
         clipboard = installFakeClipboard();
+        CoolTrayIcon::setTrayAssumed(true);
         window = std::make_unique<TfrmZinpod>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));

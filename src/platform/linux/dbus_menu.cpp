@@ -1,0 +1,228 @@
+#include "platform/linux/dbus_menu.h"
+
+#include <QAction>
+#include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
+#include <QDBusMetaType>
+#include <QDBusVariant>
+#include <QMenu>
+#include <QPointer>
+
+namespace {
+
+// One entry of the layout the host asks for: (ia{sv}av), children nested as variants.
+struct MenuLayout
+{
+    int id = 0;
+    QVariantMap properties;
+    QList<MenuLayout> children;
+};
+
+struct ItemProperties
+{
+    int id = 0;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const MenuLayout& layout)
+{
+    argument.beginStructure();
+    argument << layout.id << layout.properties;
+    argument.beginArray(QMetaType::fromType<QDBusVariant>());
+    for (const MenuLayout& child : layout.children)
+        argument << QDBusVariant(QVariant::fromValue(child));
+    argument.endArray();
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, MenuLayout&)
+{
+    return argument; // only ever sent
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const ItemProperties& item)
+{
+    argument.beginStructure();
+    argument << item.id << item.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, ItemProperties&)
+{
+    return argument; // only ever sent
+}
+
+// Qt marks access keys with '&' ("&&" for the character), the protocol with '_'.
+QString dbusLabel(const QString& text)
+{
+    QString label;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size() && text[i + 1] == QLatin1Char('&'))
+            label += text[++i];
+        else if (text[i] == QLatin1Char('_'))
+            label += QLatin1String("__");
+        else if (text[i] != QLatin1Char('&'))
+            label += text[i];
+    }
+    return label;
+}
+
+QVariantMap propertiesOf(const QAction* action)
+{
+    QVariantMap properties;
+    if (action->isSeparator()) {
+        properties.insert(QStringLiteral("type"), QStringLiteral("separator"));
+        return properties;
+    }
+    properties.insert(QStringLiteral("label"), dbusLabel(action->text()));
+    if (!action->isEnabled())
+        properties.insert(QStringLiteral("enabled"), false);
+    if (!action->isVisible())
+        properties.insert(QStringLiteral("visible"), false);
+    if (action->menu())
+        properties.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+    return properties;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(MenuLayout)
+Q_DECLARE_METATYPE(ItemProperties)
+
+// The menu never changes after start, so an item's id is its place in a walk of the
+// tree, and revision 1 stays the only one.
+class DBusMenuAdaptor : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
+    Q_PROPERTY(uint Version READ version)
+    Q_PROPERTY(QString TextDirection READ textDirection)
+    Q_PROPERTY(QString Status READ status)
+    Q_PROPERTY(QStringList IconThemePath READ iconThemePath)
+
+public:
+    DBusMenuAdaptor(QMenu* menu, QObject* parent) : QDBusAbstractAdaptor(parent), menu(menu) {}
+
+    uint version() const { return 3; }
+    QString textDirection() const { return QStringLiteral("ltr"); }
+    QString status() const { return QStringLiteral("normal"); }
+    QStringList iconThemePath() const { return {}; }
+
+public slots:
+    uint GetLayout(int parentId, int recursionDepth, const QStringList&, MenuLayout& layout)
+    {
+        const std::vector<QAction*> actions = walk();
+        layout = layoutOf(actions, parentId, recursionDepth);
+        return kRevision;
+    }
+
+    QList<ItemProperties> GetGroupProperties(const QList<int>& ids, const QStringList&)
+    {
+        const std::vector<QAction*> actions = walk();
+        QList<ItemProperties> items;
+        for (int id : ids) {
+            if (id == 0)
+                items.append({0, rootProperties()});
+            else if (QAction* action = actionOf(actions, id))
+                items.append({id, propertiesOf(action)});
+        }
+        return items;
+    }
+
+    QDBusVariant GetProperty(int id, const QString& name)
+    {
+        const QAction* action = actionOf(walk(), id);
+        return QDBusVariant(action ? propertiesOf(action).value(name) : QVariant());
+    }
+
+    void Event(int id, const QString& eventId, const QDBusVariant&, uint)
+    {
+        if (eventId != QLatin1String("clicked"))
+            return;
+        // After the reply: the item's action may open a modal window.
+        if (QAction* action = actionOf(walk(), id); action && !action->menu())
+            QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    }
+
+    bool AboutToShow(int) { return false; }
+
+signals:
+    void LayoutUpdated(uint revision, int parent);
+
+private:
+    static constexpr uint kRevision = 1;
+
+    // Every action below the menu, depth first: action k has id k + 1.
+    std::vector<QAction*> walk() const
+    {
+        std::vector<QAction*> actions;
+        if (menu)
+            collect(menu, actions);
+        return actions;
+    }
+
+    static void collect(const QMenu* from, std::vector<QAction*>& actions)
+    {
+        for (QAction* action : from->actions()) {
+            actions.push_back(action);
+            if (action->menu())
+                collect(action->menu(), actions);
+        }
+    }
+
+    static QAction* actionOf(const std::vector<QAction*>& actions, int id)
+    {
+        return id >= 1 && std::size_t(id) <= actions.size() ? actions[std::size_t(id) - 1]
+                                                            : nullptr;
+    }
+
+    static int idOf(const std::vector<QAction*>& actions, const QAction* action)
+    {
+        const auto found = std::find(actions.begin(), actions.end(), action);
+        return int(found - actions.begin()) + 1;
+    }
+
+    static QVariantMap rootProperties()
+    {
+        return {{QStringLiteral("children-display"), QStringLiteral("submenu")}};
+    }
+
+    MenuLayout layoutOf(const std::vector<QAction*>& actions, int id, int depth) const
+    {
+        MenuLayout layout{id, {}, {}};
+        const QMenu* submenu = menu;
+        if (id != 0) {
+            QAction* action = actionOf(actions, id);
+            if (!action)
+                return layout;
+            layout.properties = propertiesOf(action);
+            submenu = action->menu();
+        } else {
+            layout.properties = rootProperties();
+        }
+        if (!submenu || depth == 0)
+            return layout;
+        for (QAction* child : submenu->actions())
+            layout.children.append(layoutOf(actions, idOf(actions, child), depth - 1));
+        return layout;
+    }
+
+    QPointer<QMenu> menu;
+};
+
+DBusMenuExporter::DBusMenuExporter(QMenu* menu, QObject* parent) : QObject(parent)
+{
+    qDBusRegisterMetaType<MenuLayout>();
+    qDBusRegisterMetaType<ItemProperties>();
+    qDBusRegisterMetaType<QList<ItemProperties>>();
+    new DBusMenuAdaptor(menu, this);
+}
+
+bool DBusMenuExporter::exportOn(QDBusConnection bus, const QString& path)
+{
+    return bus.registerObject(path, this, QDBusConnection::ExportAdaptors);
+}
+
+#include "dbus_menu.moc"

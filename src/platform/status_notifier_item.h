@@ -1,0 +1,43 @@
+// The tray icon as a StatusNotifierItem on the session bus, for the trays that host
+// such items (XFCE's panel, waybar, KDE Plasma). It registers with the desktop's
+// watcher whenever one is there and follows it when it goes and comes back.
+#pragma once
+
+#include <QIcon>
+#include <QMenu>
+#include <QObject>
+#include <QPoint>
+#include <memory>
+#include <optional>
+
+class StatusNotifierItem : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StatusNotifierItem(QObject* parent = nullptr);
+    ~StatusNotifierItem() override;
+
+    void setIcon(const QIcon& icon);
+    // The menu the tray may draw itself (its right button; both buttons for a native
+    // Wayland client, which cannot open a menu of its own at the tray).
+    void setMenu(QMenu* menu);
+    // Starts following the watcher and registers when a tray hosts items.
+    void start();
+    // Registered with a watcher that has a tray drawing the items.
+    bool isHosted() const;
+
+signals:
+    void hostedChanged(bool hosted);
+    // A left or right click on the icon, with the point the host gives, if any.
+    void clicked(std::optional<QPoint> at);
+
+private slots:
+    void registerWithWatcher();
+
+private:
+    void setHosted(bool hosted);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+};
