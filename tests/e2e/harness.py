@@ -252,3 +252,211 @@ class ZinpodTestCase(unittest.TestCase):
         session = Session(**kwargs).__enter__()
         self.addCleanup(session.__exit__, None, None, None)
         return session
+
+
+def window_icon_sizes(session, window):
+    """The sizes of the pictures in a window's _NET_WM_ICON."""
+    return set(re.findall(r"Icon \((\d+ x \d+)\)",
+                          session.x("xprop", "-len", "1000000", "-id", str(window), "_NET_WM_ICON")))
+
+
+def close_window(session, window):
+    """A close request through the window manager, as Alt+F4 on the active window."""
+    session.xdotool("windowactivate", str(window))
+    wait_for(lambda: "window id # " + hex(window) in session.x("xprop", "-root", "_NET_ACTIVE_WINDOW"),
+             what="the window active")
+    session.key("alt+F4")
+
+
+Session.window_icon_sizes = window_icon_sizes
+Session.close_window = close_window
+
+
+# -- StatusNotifierItem desktops: a private session bus, XFCE's panel, dunst --------
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={dir}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+# One panel along the top edge holding only the tray plugin (StatusNotifierItems and
+# XEmbed icons alike); a panel without a configuration would ask how to set itself up.
+XFCE_PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="28"/>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+"""
+
+XFCONFD = "/usr/lib/x86_64-linux-gnu/xfce4/xfconf/xfconfd"
+WATCHER = "org.kde.StatusNotifierWatcher"
+
+
+class XfceSession(Session):
+    """Xvfb and openbox as in Session, with a private session bus on which nothing
+    starts by activation, xfconfd, dunst for the notifications and, when asked,
+    XFCE's panel with its tray plugin; a home and configuration of their own.
+    The panel's plugin runs in a child of the panel: each is started in a process
+    group of its own, and the group is ended by the leader's id."""
+
+    def __init__(self, panel=True, notifications=True, size="1024x768"):
+        super().__init__(tray=False, size=size)
+        self.panel = panel
+        self.with_notifications = notifications
+        self.groups = []
+        self.monitor_log = None
+
+    def __enter__(self):
+        super().__enter__()
+        try:
+            self._start_desktop()
+        except BaseException:
+            self.__exit__(None, None, None)
+            raise
+        return self
+
+    def _start_desktop(self):
+        home = os.path.join(self.runtime_dir, "home")
+        config = os.path.join(home, ".config")
+        channel_dir = os.path.join(config, "xfce4", "xfconf", "xfce-perchannel-xml")
+        os.makedirs(channel_dir)
+        with open(os.path.join(channel_dir, "xfce4-panel.xml"), "w") as f:
+            f.write(XFCE_PANEL_CONFIG)
+        self.env.update(HOME=home, XDG_CONFIG_HOME=config, XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                        XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+        self._start_bus()
+        self.monitor_log = os.path.join(self.runtime_dir, "notifications.log")
+        with open(self.monitor_log, "w") as log:
+            self.processes.append(subprocess.Popen(
+                ["dbus-monitor", "--address", self.bus_address,
+                 "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"],
+                env=self.env, stdout=log, stderr=subprocess.DEVNULL))
+        self._spawn([XFCONFD])
+        wait_for(lambda: self.bus_has("org.xfce.Xfconf"), what="xfconfd")
+        if self.with_notifications:
+            self._spawn(["dunst"])
+            wait_for(lambda: self.bus_has("org.freedesktop.Notifications"), what="dunst")
+        if self.panel:
+            self.start_panel()
+
+    def __exit__(self, *exc):
+        for group in self.groups:
+            self._end_group(group)
+        return super().__exit__(*exc)
+
+    def _start_bus(self):
+        config = os.path.join(self.runtime_dir, "bus.conf")
+        with open(config, "w") as f:
+            f.write(BUS_CONFIG.format(dir=self.runtime_dir))
+        read_end, write_end = os.pipe()
+        self.processes.append(subprocess.Popen(
+            ["dbus-daemon", "--config-file", config, "--nofork", "--print-address", str(write_end)],
+            pass_fds=[write_end], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            self.bus_address = pipe.readline().strip()
+        if not self.bus_address:
+            raise AssertionError("dbus-daemon did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+
+    # -- the bus ---------------------------------------------------------------
+    def bus_call(self, destination, path, method, *args):
+        return self.x("dbus-send", "--session", "--print-reply", "--dest=" + destination, path, method, *args)
+
+    def bus_has(self, name):
+        return f'string "{name}"' in self.bus_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus.ListNames")
+
+    def bus_property(self, destination, path, interface, name):
+        return self.bus_call(destination, path, "org.freedesktop.DBus.Properties.Get",
+                             "string:" + interface, "string:" + name)
+
+    def registered_items(self):
+        """The StatusNotifierItems the panel's watcher knows."""
+        if not self.bus_has(WATCHER):
+            return []
+        reply = self.bus_property(WATCHER, "/StatusNotifierWatcher", WATCHER, "RegisteredStatusNotifierItems")
+        return re.findall(r'string "([^"]+)"', reply)
+
+    def zinpod_item(self):
+        pid = self.zinpod.pid if self.zinpod else None
+        return next((i for i in self.registered_items() if i.startswith(f"org.kde.StatusNotifierItem-{pid}-")),
+                    None)
+
+    def item_property(self, name):
+        service = self.zinpod_item().split("/")[0]
+        return self.bus_property(service, "/StatusNotifierItem", "org.kde.StatusNotifierItem", name)
+
+    def notifications(self):
+        """Every Notify call seen on the bus, as its list of printed arguments."""
+        with open(self.monitor_log, encoding="utf-8", errors="replace") as f:
+            calls = f.read().split("method call ")[1:]
+        return [re.findall(r'^   (?:string "(.*)"|uint32 (\d+)|int32 (-?\d+))$', call, re.M) for call in calls]
+
+    # -- the panel ---------------------------------------------------------------
+    def start_panel(self):
+        panel = subprocess.Popen(["xfce4-panel", "--disable-wm-check"], env=self.env, start_new_session=True,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.groups.append(panel)
+        self.xfce_panel = panel
+        wait_for(lambda: self.bus_has(WATCHER) and "true" in self.bus_property(
+            WATCHER, "/StatusNotifierWatcher", WATCHER, "IsStatusNotifierHostRegistered"),
+            timeout=20, what="the panel's tray hosting items")
+
+    def stop_panel(self):
+        self._end_group(self.xfce_panel)
+        self.groups.remove(self.xfce_panel)
+        wait_for(lambda: not self.bus_has(WATCHER), what="the panel's watcher gone")
+
+    @staticmethod
+    def _end_group(leader):
+        try:
+            os.killpg(leader.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        try:
+            leader.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            pass
+
+    def panel_window(self):
+        found = [int(w) for w in self.x("xdotool", "search", "--onlyvisible", "--class", "xfce4-panel").split()]
+        return max(found, key=lambda w: self.geometry(w)[2], default=None)
+
+    def tray_plugin_area(self):
+        """The tray plugin's window inside the panel: the items stand in it."""
+        tree = self.x("xwininfo", "-tree", "-id", str(self.panel_window()))
+        plug = re.search(r"(0x[0-9a-f]+) \"wrapper-2.0\"", tree)
+        return self.geometry(int(plug.group(1), 16)) if plug else None
+
+    def item_centre(self):
+        """The centre of the first (here the only) item in the panel's tray."""
+        wait_for(lambda: self.zinpod_item(), what="Zinpod's item registered")
+        x, y, _, h = wait_for(lambda: self.tray_plugin_area(), what="the tray plugin")
+        return x + h // 2, y + h // 2
+
+    def host_menu_windows(self):
+        """Menus the panel's tray draws (from the item's menu on the bus)."""
+        return [w for w in self.windows(cls="wrapper-2.0") if self.geometry(w)[3] > 100]

@@ -8,6 +8,33 @@
 #include <QMenu>
 #include <QPointer>
 
+// Outside the unnamed namespace: Qt D-Bus finds the type of a call's argument by its name.
+// One event of a group the host sends: (isvu).
+struct MenuEvent
+{
+    int id = 0;
+    QString eventId;
+    // Not empty: Qt learns the signature from a default value.
+    QDBusVariant data{QVariant(0)};
+    uint timestamp = 0;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const MenuEvent& event)
+{
+    argument.beginStructure();
+    argument << event.id << event.eventId << event.data << event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, MenuEvent& event)
+{
+    argument.beginStructure();
+    argument >> event.id >> event.eventId >> event.data >> event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
 namespace {
 
 // One entry of the layout the host asks for: (ia{sv}av), children nested as variants.
@@ -90,6 +117,7 @@ QVariantMap propertiesOf(const QAction* action)
 
 Q_DECLARE_METATYPE(MenuLayout)
 Q_DECLARE_METATYPE(ItemProperties)
+Q_DECLARE_METATYPE(MenuEvent)
 
 // The menu never changes after start, so an item's id is its place in a walk of the
 // tree, and revision 1 stays the only one.
@@ -139,14 +167,27 @@ public slots:
 
     void Event(int id, const QString& eventId, const QDBusVariant&, uint)
     {
-        if (eventId != QLatin1String("clicked"))
-            return;
-        // After the reply: the item's action may open a modal window.
-        if (QAction* action = actionOf(walk(), id); action && !action->menu())
-            QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+        handle(walk(), id, eventId);
+    }
+
+    QList<int> EventGroup(const QList<MenuEvent>& events)
+    {
+        const std::vector<QAction*> actions = walk();
+        QList<int> unknown;
+        for (const MenuEvent& event : events) {
+            if (!handle(actions, event.id, event.eventId))
+                unknown.append(event.id);
+        }
+        return unknown;
     }
 
     bool AboutToShow(int) { return false; }
+
+    QList<int> AboutToShowGroup(const QList<int>&, QList<int>& unknown)
+    {
+        unknown.clear();
+        return {};
+    }
 
 signals:
     void LayoutUpdated(uint revision, int parent);
@@ -170,6 +211,18 @@ private:
             if (action->menu())
                 collect(action->menu(), actions);
         }
+    }
+
+    // False for an id that names no item.
+    static bool handle(const std::vector<QAction*>& actions, int id, const QString& eventId)
+    {
+        QAction* action = actionOf(actions, id);
+        if (id != 0 && !action)
+            return false;
+        // After the reply: the item's action may open a modal window.
+        if (action && !action->menu() && eventId == QLatin1String("clicked"))
+            QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+        return true;
     }
 
     static QAction* actionOf(const std::vector<QAction*>& actions, int id)
@@ -217,6 +270,8 @@ DBusMenuExporter::DBusMenuExporter(QMenu* menu, QObject* parent) : QObject(paren
     qDBusRegisterMetaType<MenuLayout>();
     qDBusRegisterMetaType<ItemProperties>();
     qDBusRegisterMetaType<QList<ItemProperties>>();
+    qDBusRegisterMetaType<MenuEvent>();
+    qDBusRegisterMetaType<QList<MenuEvent>>();
     new DBusMenuAdaptor(menu, this);
 }
 

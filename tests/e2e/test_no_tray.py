@@ -1,0 +1,52 @@
+"""No tray at all: the main window shows at start and closing it ends the program; a
+tray that comes later gets the icon, and closing hides again."""
+
+from harness import MAIN_TITLE, XfceSession, ZinpodTestCase, wait_for
+
+
+class NoTrayTest(ZinpodTestCase):
+    def start_without_tray(self, s):
+        s.start_zinpod(wait_docked=False)
+        return wait_for(lambda: s.main_window(), timeout=8, what="the main window shown at start")
+
+    def test_the_window_shows_and_closing_it_ends_the_program(self):
+        s = self.session(tray=False)
+        window = self.start_without_tray(s)
+        self.assertEqual(s.window_icon_sizes(window), {"48 x 48", "256 x 256"})
+        self.assertEqual(s.run_zinpod(), 0, "a second start ends at once")
+        self.assertEqual(s.windows(name=MAIN_TITLE), [window], "and shows nothing")
+        s.click_in_main(443, 168)  # the accent row's ç
+        s.wait_clipboard("\u00e7")
+        s.close_window(window)
+        self.assertEqual(s.zinpod.wait(timeout=5), 0)
+
+    def test_a_tray_started_later_docks_the_icon_and_closing_then_hides(self):
+        s = self.session(tray=False)
+        window = self.start_without_tray(s)
+        s.start_tray()
+        wait_for(lambda: s.docked_icons(), what="the icon docked in the late tray")
+        s.close_window(window)
+        wait_for(lambda: not s.main_window(), what="the window hidden")
+        self.assertIsNone(s.zinpod.poll(), "closing only hides")
+        s.open_tray_menu()
+        s.key("Up", "Return")  # 끝내기
+        self.assertEqual(s.zinpod.wait(timeout=5), 0)
+
+    def test_a_panel_started_later_hosts_the_item_and_closing_then_hides(self):
+        s = XfceSession(panel=False)
+        s.__enter__()
+        self.addCleanup(s.__exit__, None, None, None)
+        window = self.start_without_tray(s)
+        s.start_panel()
+        wait_for(lambda: s.zinpod_item(), what="the item registered with the late panel")
+        s.close_window(window)
+        wait_for(lambda: not s.main_window(), what="the window hidden")
+        self.assertIsNone(s.zinpod.poll(), "closing only hides")
+        s.click_at(*s.item_centre())
+        wait_for(lambda: s.menu_windows(), what="the menu from the panel's item")
+        s.key("Escape")
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()

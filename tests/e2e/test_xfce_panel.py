@@ -1,0 +1,81 @@
+"""XFCE's panel: its tray hosts Zinpod as a StatusNotifierItem on a private session
+bus, dunst shows the balloon."""
+
+import time
+
+from harness import MAIN_TITLE, XfceSession, ZinpodTestCase, wait_for
+
+BALLOON_TITLE = "진포드 V2.0"
+BALLOON_TEXT = "유니코드 문자와 이모티콘 입력을 도와드립니다."
+
+
+class XfcePanelTest(ZinpodTestCase):
+    def setUp(self):
+        self.s = self.session_of(XfceSession())
+        self.s.start_zinpod(wait_docked=False)
+        self.centre = self.s.item_centre()
+
+    def session_of(self, session):
+        session.__enter__()
+        self.addCleanup(session.__exit__, None, None, None)
+        return session
+
+    def near_the_icon(self, window):
+        x, y, _, _ = self.s.geometry(window)
+        return abs(x - self.centre[0]) < 60 and abs(y - self.centre[1]) < 60
+
+    def test_the_balloon_is_a_notification_and_the_icon_stays_zinpods(self):
+        s = self.s
+        notes = wait_for(lambda: s.notifications(), what="the balloon's notification")
+        strings = [string for string, _, _ in notes[0] if string]
+        self.assertEqual(strings[:4], ["Zinpod", "com.sorvelan.Zinpod", BALLOON_TITLE, BALLOON_TEXT])
+        self.assertEqual(notes[0][-1][2], "10000", "ten seconds")
+        self.assertEqual(len(notes), 1)
+        # While the notification shows, the item keeps its own picture and status.
+        self.assertIn('string "Active"', s.item_property("Status"))
+        self.assertIn('string ""', s.item_property("AttentionIconName"))
+        self.assertIn("int32 48", s.item_property("IconPixmap"))
+        self.assertEqual(s.windows(name=MAIN_TITLE), [], "no window at start")
+
+    def test_left_click_opens_the_menu_at_the_icon_and_a_quick_copy_reaches_the_clipboard(self):
+        s = self.s
+        s.click_at(*self.centre)
+        menu = wait_for(lambda: s.menu_windows(), what="Zinpod's menu")[0]
+        self.assertTrue(self.near_the_icon(menu), f"menu at {s.geometry(menu)}, icon at {self.centre}")
+        s.key(*["Down"] * 9, "Right", *["Down"] * 15, "Return")
+        s.wait_clipboard("\u03b8")
+        self.assertIsNone(s.main_window(), "a quick copy leaves the window hidden")
+
+    def test_right_click_shows_the_panels_own_menu_of_the_items_and_they_work(self):
+        s = self.s
+        s.click_at(*self.centre, button=3)
+        menu = wait_for(lambda: s.host_menu_windows(), what="the panel's menu")[0]
+        self.assertTrue(self.near_the_icon(menu), f"menu at {s.geometry(menu)}, icon at {self.centre}")
+        # The panel's menu skips separators: 특수 기호 is the ninth entry, θ its sixteenth.
+        s.key(*["Down"] * 9, "Right")
+        time.sleep(0.3)  # the submenu opens a moment later
+        s.key(*["Down"] * 15, "Return")
+        s.wait_clipboard("\u03b8")
+        s.click_at(*self.centre, button=3)
+        wait_for(lambda: s.host_menu_windows(), what="the panel's menu again")
+        s.key("Up", "Up", "Return")  # 열기
+        window = wait_for(lambda: s.main_window(), what="the main window")
+        self.assertEqual(s.window_icon_sizes(window), {"48 x 48", "256 x 256"})
+        s.key("alt+F4")
+        wait_for(lambda: not s.main_window(), what="the window hidden")
+        self.assertIsNone(s.zinpod.poll(), "with a tray, closing only hides")
+
+    def test_the_item_comes_back_when_the_panel_does(self):
+        s = self.s
+        s.stop_panel()
+        s.start_panel()
+        wait_for(lambda: s.zinpod_item(), what="the item registered again")
+        time.sleep(0.5)
+        self.assertEqual(len([i for i in s.registered_items() if "StatusNotifierItem" in i]), 1,
+                         "one item, not one of ours and one of Qt's")
+        self.assertIsNone(s.zinpod.poll())
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()
