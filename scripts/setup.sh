@@ -17,6 +17,8 @@ packages=(
     ibus ibus-hangul dconf-gsettings-backend dconf-service libglib2.0-bin
     # a real Wayland desktop: sway with XWayland, waybar's tray, dunst, foot and the clipboard tools
     sway xwayland waybar dunst foot wl-clipboard grim dbus-daemon
+    # XFCE's panel, whose tray hosts StatusNotifierItems on X11
+    xfce4-panel xfconf
     # sanitizers and fuzzing
     clang libclang-rt-14-dev
     # packaging checks

@@ -265,6 +265,7 @@ def close_window(session, window):
     session.xdotool("windowactivate", str(window))
     wait_for(lambda: "window id # " + hex(window) in session.x("xprop", "-root", "_NET_ACTIVE_WINDOW"),
              what="the window active")
+    time.sleep(0.2)  # the keyboard focus follows the activation a moment later
     session.key("alt+F4")
 
 

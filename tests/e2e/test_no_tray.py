@@ -9,6 +9,11 @@ class NoTrayTest(ZinpodTestCase):
         s.start_zinpod(wait_docked=False)
         return wait_for(lambda: s.main_window(), timeout=8, what="the main window shown at start")
 
+    def assert_closing_hides(self, s, window):
+        s.close_window(window)
+        wait_for(lambda: not s.main_window(), what="the window hidden")
+        self.assertIsNone(s.zinpod.poll(), "closing only hides")
+
     def test_the_window_shows_and_closing_it_ends_the_program(self):
         s = self.session(tray=False)
         window = self.start_without_tray(s)
@@ -25,9 +30,7 @@ class NoTrayTest(ZinpodTestCase):
         window = self.start_without_tray(s)
         s.start_tray()
         wait_for(lambda: s.docked_icons(), what="the icon docked in the late tray")
-        s.close_window(window)
-        wait_for(lambda: not s.main_window(), what="the window hidden")
-        self.assertIsNone(s.zinpod.poll(), "closing only hides")
+        self.assert_closing_hides(s, window)
         s.open_tray_menu()
         s.key("Up", "Return")  # 끝내기
         self.assertEqual(s.zinpod.wait(timeout=5), 0)
@@ -39,9 +42,7 @@ class NoTrayTest(ZinpodTestCase):
         window = self.start_without_tray(s)
         s.start_panel()
         wait_for(lambda: s.zinpod_item(), what="the item registered with the late panel")
-        s.close_window(window)
-        wait_for(lambda: not s.main_window(), what="the window hidden")
-        self.assertIsNone(s.zinpod.poll(), "closing only hides")
+        self.assert_closing_hides(s, window)
         s.click_at(*s.item_centre())
         wait_for(lambda: s.menu_windows(), what="the menu from the panel's item")
         s.key("Escape")
