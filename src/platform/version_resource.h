@@ -8,6 +8,10 @@
 #include <span>
 #include <string>
 
+// The running program file's full path, in the form the operations below take:
+// the file system's own bytes on Linux, whatever they are; UTF-8 on Windows.
+std::string programFilePath();
+
 // The size in bytes of the file's version data; 0 when it has none.
 std::size_t versionInfoSize(const std::string& path);
 

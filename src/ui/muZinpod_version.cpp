@@ -5,13 +5,11 @@
 #include "ui/qt_text.h"
 #include "ui/sorvelan.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 
 QString GetFileVersionText()
 {
-    const std::string path = QCoreApplication::applicationFilePath().toStdString();
-    return toQString(version_data::fileVersionText(path, programFileOperations()));
+    return toQString(version_data::fileVersionText(programFilePath(), programFileOperations()));
 }
 
 void TfrmZinpod::pmAboutZinpodClick()

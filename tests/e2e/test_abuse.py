@@ -39,6 +39,26 @@ class AbuseTest(ZinpodTestCase):
         time.sleep(0.5)
         self.assertEqual(len(s.docked_icons()), 1)
 
+    def test_one_instance_on_a_display_however_the_environment_spells_it(self):
+        s = self.session()
+        number = s.display.lstrip(":")
+        # The first start finds no runtime directory; the toolkit makes it later.
+        base = dict(s.env, XDG_RUNTIME_DIR=f"{s.runtime_dir}/not-yet")
+        spellings = [{}, {"DISPLAY": f":{number}.0"}, {"DISPLAY": f"unix:{number}"},
+                     {"DISPLAY": f"unix/:{number}.0"}, {"XDG_SESSION_ID": "another"}, {"XDG_SESSION_ID": None}]
+        starts = []
+        for spelling in spellings:
+            env = {k: v for k, v in dict(base, **spelling).items() if v is not None}
+            starts.append(subprocess.Popen([BINARY], env=env, stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL))
+            s.processes.append(starts[-1])
+            if len(starts) == 1:
+                wait_for(lambda: s.docked_icons(), what="the first icon")
+        wait_for(lambda: all(p.poll() is not None for p in starts[1:]), what="the later starts to end")
+        self.assertEqual([p.returncode for p in starts[1:]], [0] * (len(starts) - 1))
+        self.assertIsNone(starts[0].poll())
+        self.assertEqual(len(s.docked_icons()), 1)
+
     def test_floods_of_text_keep_the_limit_and_the_program_responsive(self):
         s = self.session()
         s.start_zinpod()

@@ -1,9 +1,12 @@
 """Starting and ending the real program: one instance per session, hidden start
 with one docked icon, clean ends on signals, a clear word without a display."""
 
+import glob
 import os
 import signal
+import socket
 import subprocess
+import tempfile
 import time
 
 from harness import BINARY, ZinpodTestCase, wait_for
@@ -71,6 +74,40 @@ class StartupTest(ZinpodTestCase):
                 lines = result.stderr.strip().splitlines()
                 self.assertEqual(len(lines), 1, result.stderr)
                 self.assertIn("display", lines[0])
+
+    def test_a_forced_platform_that_cannot_load_ends_or_falls_back_in_one_line(self):
+        runtime_dir = tempfile.mkdtemp(prefix="zinpod-e2e-")
+        self.addCleanup(subprocess.run, ["rm", "-rf", runtime_dir])
+        os.chmod(runtime_dir, 0o700)
+        compositor = socket.socket(socket.AF_UNIX)  # a Wayland socket that accepts
+        compositor.bind(f"{runtime_dir}/wayland-1")
+        compositor.listen()
+        self.addCleanup(compositor.close)
+        s = self.session()
+        platforms = ["bogus"]
+        # With Qt's Wayland plugin at hand the platform would load and wait on the socket.
+        if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqwayland*"):
+            platforms.append("wayland")
+        for platform in platforms:
+            env = dict(s.env, QT_QPA_PLATFORM=platform, WAYLAND_DISPLAY="wayland-1",
+                       XDG_RUNTIME_DIR=runtime_dir)
+            with self.subTest(platform=platform, display=None):
+                result = subprocess.run([BINARY], env={k: v for k, v in env.items() if k != "DISPLAY"},
+                                        capture_output=True, text=True, timeout=10)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.splitlines(),
+                                 [f'zinpod: cannot start: the Qt platform "{platform}" cannot be loaded.'])
+            with self.subTest(platform=platform, display=s.display):
+                zinpod = subprocess.Popen([BINARY], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                          text=True)
+                s.processes.append(zinpod)
+                wait_for(lambda: s.docked_icons(), what="the icon of the X11 fallback")
+                zinpod.terminate()
+                self.assertEqual(zinpod.wait(timeout=5), 0)
+                self.assertEqual(zinpod.stderr.read().splitlines(),
+                                 [f'zinpod: the Qt platform "{platform}" cannot be loaded; using "xcb".'])
+                zinpod.stderr.close()
+                wait_for(lambda: not s.docked_icons(), what="the icon gone")
 
 
 if __name__ == "__main__":

@@ -1,9 +1,12 @@
 #include "platform/version_resource.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -242,6 +245,31 @@ TEST(VersionResourceProgram, FindsTheDataThisProgramCarries)
     std::vector<std::uint8_t> buffer(size);
     ASSERT_TRUE(operations.read("/proc/self/exe", buffer));
     EXPECT_TRUE(std::equal(std::begin(kOwnVersionData), std::end(kOwnVersionData), buffer.begin()));
+}
+
+TEST(VersionResourceProgram, ItsOwnPathLeadsToItsData)
+{
+    EXPECT_GE(versionInfoSize(programFilePath()), sizeof kOwnVersionData);
+}
+
+// A copy of this program in a directory whose name is no UTF-8 runs the test above.
+TEST(VersionResourceProgram, ItsOwnPathHoldsInADirectoryNamedInNoEncoding)
+{
+    char pattern[] = "/tmp/zinpod-\xFF\xFE-XXXXXX";
+    const std::filesystem::path directory = mkdtemp(pattern);
+    const std::filesystem::path copy = directory / "platform_tests";
+    std::filesystem::copy_file("/proc/self/exe", copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    const std::string command =
+        "'" + copy.string() + "' --gtest_filter=VersionResourceProgram.ItsOwnPathLeadsToItsData";
+    FILE* run = popen(command.c_str(), "r");
+    ASSERT_TRUE(run);
+    std::string output;
+    for (char chunk[256]; std::fgets(chunk, sizeof chunk, run);)
+        output += chunk;
+    EXPECT_EQ(pclose(run), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    std::filesystem::remove_all(directory);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <optional>
 #include <string_view>
@@ -200,6 +201,15 @@ std::optional<Section> findVersionSection(const ReadOnlyFile& file)
 }
 
 } // namespace
+
+std::string programFilePath()
+{
+    // Qt's path is decoded text: a name that is not UTF-8 would not lead back here.
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    path.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return path;
+}
 
 std::size_t versionInfoSize(const std::string& path)
 {

@@ -1,5 +1,6 @@
 #include "platform/version_resource.h"
 
+#include <QCoreApplication>
 #include <windows.h>
 
 namespace {
@@ -17,6 +18,11 @@ std::wstring widePath(const std::string& utf8)
 }
 
 } // namespace
+
+std::string programFilePath()
+{
+    return QCoreApplication::applicationFilePath().toStdString();
+}
 
 std::size_t versionInfoSize(const std::string& path)
 {
