@@ -29,10 +29,10 @@ bool onScreen(const std::optional<Point>& point, const std::vector<Rect>& screen
 
 Point menuAnchor(const Click& click, const std::vector<Rect>& screens)
 {
-    if (onScreen(click.host, screens) && (click.host->x != 0 || click.host->y != 0))
-        return *click.host;
     if (click.pointerCurrent && onScreen(click.pointer, screens))
         return *click.pointer;
+    if (onScreen(click.host, screens) && (click.host->x >= kIconSpan || click.host->y >= kIconSpan))
+        return *click.host;
     if (click.icon && click.icon->width > 0 && click.icon->height > 0) {
         const Rect& icon = *click.icon;
         if (const Rect* screen = screenAt(screens, {icon.left, icon.top})) {

@@ -25,7 +25,7 @@ struct Rect
 struct Click
 {
     // Where the tray host says the click was (a StatusNotifierItem host). Hosts that
-    // do not know send 0,0.
+    // do not know send 0,0; some (waybar 0.9) send the point within the icon.
     std::optional<Point> host;
     // The pointer as this program sees it, and whether that is current: under
     // XWayland it stands still while the pointer is over a Wayland panel.
@@ -35,9 +35,12 @@ struct Click
     std::optional<Rect> icon;
 };
 
-// The host's point, else a current pointer, else below (or, in a screen's lower
+// A current pointer, else the host's point, else below (or, in a screen's lower
 // half, above) the icon, else the top right corner of the first screen, where trays
-// stand most often. Points outside every screen count as unknown.
+// stand most often. Points outside every screen count as unknown, and so does a host
+// point that could be one within the icon (both coordinates below kIconSpan).
 Point menuAnchor(const Click& click, const std::vector<Rect>& screens);
+
+inline constexpr int kIconSpan = 64;
 
 } // namespace menu_anchor

@@ -115,7 +115,7 @@ void CoolTrayIcon::popupMenu(std::optional<QPoint> hostPoint)
         click.host = menu_anchor::Point{hostPoint->x(), hostPoint->y()};
     const QPoint pointer = QCursor::pos();
     click.pointer = menu_anchor::Point{pointer.x(), pointer.y()};
-    click.pointerCurrent = pointerIsCurrent() || !hostPoint;
+    click.pointerCurrent = pointerIsCurrent();
     if (const QRect geometry = icon.geometry(); icon.isVisible() && geometry.isValid())
         click.icon = toRect(geometry);
     std::vector<menu_anchor::Rect> screens;

@@ -23,13 +23,17 @@ TEST(MenuAnchor, TheBestKnownPointWinsAndTheCentreNever)
     const Rect topIcon{1000, 2, 22, 22};
     const Rect bottomIcon{1000, 744, 22, 22};
     const AnchorCase cases[] = {
-        {"the host's point", {{{1010, 12}}, {{512, 384}}, true, topIcon}, {1010, 12}},
+        {"a current pointer", {{{1010, 12}}, {{1012, 10}}, true, topIcon}, {1012, 10}},
+        {"a stale pointer loses to the host",
+         {{{1010, 12}}, {{512, 384}}, false, topIcon},
+         {1010, 12}},
         {"the host's point on the second screen", {{{1500, 110}}, {}, false, {}}, {1500, 110}},
-        {"host 0,0 means unknown: the pointer", {{{0, 0}}, {{1010, 12}}, true, {}}, {1010, 12}},
-        {"host off every screen: the pointer", {{{1500, 50}}, {{1010, 12}}, true, {}}, {1010, 12}},
-        {"no host: a current pointer", {{}, {{20, 740}}, true, bottomIcon}, {20, 740}},
+        {"host 0,0 means unknown", {{{0, 0}}, {{512, 384}}, false, topIcon}, {1000, 24}},
+        {"a host point within the icon", {{{10, 14}}, {{512, 384}}, false, {}}, {1023, 0}},
+        {"a host point at the left edge", {{{10, 700}}, {}, false, {}}, {10, 700}},
+        {"host off every screen", {{{1500, 50}}, {}, false, bottomIcon}, {1000, 744}},
+        {"a pointer off every screen", {{}, {{-5, 10}}, true, topIcon}, {1000, 24}},
         {"a stale pointer loses to the icon", {{}, {{512, 384}}, false, topIcon}, {1000, 24}},
-        {"icon in the lower half: above it", {{}, {}, false, bottomIcon}, {1000, 744}},
         {"icon on the second screen's upper half",
          {{}, {}, false, {{1100, 100, 24, 24}}},
          {1100, 124}},
