@@ -4,8 +4,12 @@ when the owner stays the same. Reading the clipboard shows only the last write."
 
 import time
 
-from Xlib import X, display
+from Xlib import X, display, ext
 from Xlib.ext import xfixes
+
+# The library sets up every extension the server has, and its RANDR set-up fails on
+# XWayland; XFIXES is the one needed.
+ext.__extensions__ = [extension for extension in ext.__extensions__ if extension[0] == "XFIXES"]
 
 
 class ClipboardWatch:
@@ -24,12 +28,13 @@ class ClipboardWatch:
 
     def count(self, settle=0.3):
         """The writes seen so far, after `settle` seconds in which no new one came."""
+        self._drain()
         quiet_since = time.monotonic()
         deadline = quiet_since + 10
         while time.monotonic() - quiet_since < settle and time.monotonic() < deadline:
+            time.sleep(0.02)
             if self._drain():
                 quiet_since = time.monotonic()
-            time.sleep(0.02)
         return self.writes
 
     def _drain(self):

@@ -52,7 +52,8 @@ def _is_zombie(pid):
 
 
 class SessionBus:
-    """Starts a session bus for `session` (a harness Session) and points the session's
+    """The session bus of `session` (a harness Session, or a SwaySession, which brings
+    its own bus): started here when the session has none. Points the session's
     environment, and so every program started after it, at the bus and at private home
     and config directories."""
 
@@ -66,15 +67,19 @@ class SessionBus:
         session.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                            XDG_CACHE_HOME=os.path.join(home, "cache"),
                            XDG_DATA_HOME=os.path.join(home, "data"))
-        daemon = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                             stdout=subprocess.PIPE)
-        address = self._read_line(daemon.stdout, "the session bus address")
-        daemon.stdout.close()
-        session.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.own_bus = "DBUS_SESSION_BUS_ADDRESS" not in session.env
+        if self.own_bus:
+            daemon = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                 stdout=subprocess.PIPE)
+            address = self._read_line(daemon.stdout, "the session bus address")
+            daemon.stdout.close()
+            session.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def close(self):
-        # Services the bus started on demand are nobody's children: find them as its clients.
-        self.pids[1:1] = sorted(self.clients() - set(self.pids) - {p.pid for p in self.session.processes})
+        # Services the bus started on demand are nobody's children: find them as its
+        # clients. They end after all else, before our bus.
+        first = 1 if self.own_bus else 0
+        self.pids[first:first] = sorted(self.clients() - set(self.pids) - {p.pid for p in self.session.processes})
         while self.pids:
             pid = self.pids.pop()
             # What the process started goes after it, if it did not end its own.

@@ -260,6 +260,18 @@ class SwaySession:
         return wait_for(lambda: [box for box in self.tray_icons() if box not in before], timeout=15,
                         what="Zinpod's icon on the bar")[0]
 
+    def open_menu(self, icon, button=1):
+        """Clicks Zinpod's icon; gives the geometry of the menu that opens."""
+        x, y, w, h = icon
+        self.click_at(x + w // 2, y + h // 2, button=button)
+        return wait_for(lambda: [self.x_geometry(m) for m in self.x_windows("zinpod")
+                                 if self.x_geometry(m)[3] > 100], what="the tray menu")[0]
+
+    def open_main_window(self, icon):
+        self.open_menu(icon)
+        self.key("Up", "Up", "Return")  # 열기
+        wait_for(lambda: self.focused() == "Zinpod", what="the main window focused")
+
     def terminate(self, sig=signal.SIGTERM, timeout=5):
         self.zinpod.send_signal(sig)
         return self.zinpod.wait(timeout=timeout)

@@ -1,32 +1,45 @@
 """Typing Korean into the box through a real input method: ibus with its Hangul
-engine (two-set layout) on the program's own X session and session bus."""
+engine (two-set layout), on an X server and on sway through XWayland, each with the
+program's own session bus."""
+
+import re
+import subprocess
+import unittest
 
 from Xlib import X, display
 
 from clipboard_watch import ClipboardWatch
-from harness import ZinpodTestCase, wait_for
+from harness import MAIN_TITLE, ZinpodTestCase, wait_for
 from session_bus import SessionBus
+from sway_session import SwaySession, missing_programs
 
 BOX = (31, 41, 431, 86)  # the input box within the window's client area
 HANGUL = "org.freedesktop.ibus.engine.hangul"
+SETTINGS = [(HANGUL, "hangul-keyboard", "2"), (HANGUL, "initial-input-mode", "latin"),
+            (HANGUL, "switch-keys", "Hangul")]
 
 
-class HangulInputTest(ZinpodTestCase):
-    def setUp(self):
-        self.s = self.session()
-        bus = SessionBus(self.s)
-        self.addCleanup(bus.close)
-        bus.start_ibus(settings=[(HANGUL, "hangul-keyboard", "2"), (HANGUL, "initial-input-mode", "latin"),
-                                 (HANGUL, "switch-keys", "Hangul")])
-        self.s.start_zinpod()
-        self.window = self.s.choose_open()
-        self.writes = ClipboardWatch(self.s.display)
+class HangulInput:
+    """The checks; a desktop below sets up self.s (with key()) and self.window, with
+    ibus running and the main window focused."""
+
+    def start_watching(self):
+        self.writes = ClipboardWatch(self.s.env["DISPLAY"])
         self.addCleanup(self.writes.close)
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.s.env,
+                                capture_output=True, timeout=5)
+        return result.stdout.decode("utf-8", "surrogatepass") if result.returncode == 0 else None
+
+    def wait_clipboard(self, expected):
+        wait_for(lambda: self.clipboard() == expected, timeout=5,
+                 what=f"clipboard {expected!r} (holds {self.clipboard()!r})")
 
     def ink_width(self):
         """How far from the box's left edge its text reaches, in pixels, composing text
         (drawn highlighted) included."""
-        connection = display.Display(self.s.display)
+        connection = display.Display(self.s.env["DISPLAY"])
         try:
             pixels = connection.create_resource_object("window", self.window).get_image(
                 *BOX, X.ZPixmap, 0xFFFFFFFF).data
@@ -37,32 +50,67 @@ class HangulInputTest(ZinpodTestCase):
         return max(dark, default=-1) + 1
 
     def test_composing_shows_and_each_commit_is_one_copy(self):
-        s = self.s
-        s.key("Hangul", "d", "k", "s")  # ㅇ ㅏ ㄴ: 안 composing
+        self.start_watching()
+        self.s.key("Hangul", "d", "k", "s")  # ㅇ ㅏ ㄴ: 안 composing
         # More than the caret: a syllable is about as wide as the font is high.
         one_syllable = wait_for(lambda: self.ink_width() >= 8 and self.ink_width(),
                                 what="the composing syllable in the box")
         self.assertEqual(self.writes.count(), 0, "a composing syllable was copied")
-        self.assertIsNone(s.clipboard())
+        self.assertIsNone(self.clipboard())
 
-        s.key("s", "u", "d")  # ㄴ goes to the next syllable: 안 commits, 녕 composes
-        s.wait_clipboard("\uc548")
+        self.s.key("s", "u", "d")  # ㄴ goes to the next syllable: 안 commits, 녕 composes
+        self.wait_clipboard("\uc548")
         self.assertEqual(self.writes.count(), 1, "one commit, one copy")
         wait_for(lambda: self.ink_width() > one_syllable * 1.5, what="녕 composing beside 안")
 
-        s.key("space")  # commits 녕, then the space goes in as typed
-        s.wait_clipboard("\uc548\ub155 ")
+        self.s.key("space")  # commits 녕, then the space goes in as typed
+        self.wait_clipboard("\uc548\ub155 ")
         self.assertEqual(self.writes.count(), 3, "the commit and the space, one copy each")
 
     def test_the_limit_holds_for_commits(self):
-        s = self.s
-        s.set_clipboard("a" * 2047)
-        s.key("ctrl+v")
-        s.wait_clipboard("a" * 2047)  # now the box's own copy
-        before = self.writes.count()
+        owner = subprocess.Popen(["xclip", "-quiet", "-i", "-selection", "clipboard"], env=self.s.env,
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(owner.wait, 5)
+        self.addCleanup(owner.kill)
+        owner.stdin.write(b"a" * 2047)
+        owner.stdin.close()
+        self.wait_clipboard("a" * 2047)
+        self.start_watching()
+        self.s.key("ctrl+v")
+        wait_for(lambda: self.writes.count(settle=0) == 1, what="the box's own copy of the paste")
 
-        s.key("Hangul", "d", "k", "s", "s", "u", "d", "space")
-        s.wait_clipboard("a" * 2047 + "\uc548")
+        self.s.key("Hangul", "d", "k", "s", "s", "u", "d", "space")
+        self.wait_clipboard("a" * 2047 + "\uc548")
         # 녕's commit and the space find no room: no change, so no copy.
-        self.assertEqual(self.writes.count(settle=1.0) - before, 1)
-        self.assertEqual(s.clipboard(), "a" * 2047 + "\uc548")
+        self.assertEqual(self.writes.count(settle=1.0), 2)
+        self.assertEqual(self.clipboard(), "a" * 2047 + "\uc548")
+
+
+class OnX11(HangulInput, ZinpodTestCase):
+    def setUp(self):
+        self.s = self.session()
+        bus = SessionBus(self.s)
+        self.addCleanup(bus.close)
+        bus.start_ibus(SETTINGS)
+        self.s.start_zinpod()
+        self.window = self.s.choose_open()
+
+
+class OnXWayland(HangulInput, unittest.TestCase):
+    def setUp(self):
+        missing = missing_programs()
+        if missing:
+            self.skipTest("not installed: " + ", ".join(missing))
+        self.s = SwaySession(notifications=False).__enter__()
+        self.addCleanup(self.s.__exit__, None, None, None)
+        bus = SessionBus(self.s)
+        self.addCleanup(bus.close)
+        bus.start_ibus(SETTINGS)
+        before = self.s.tray_icons()
+        self.s.start_zinpod()
+        self.s.open_main_window(self.s.wait_tray_icon(before))
+        self.window = int(self.s.run("xdotool", "search", "--onlyvisible", "--name", re.escape(MAIN_TITLE)).split()[0])
+
+    def wait_clipboard(self, expected):
+        super().wait_clipboard(expected)
+        self.s.wait_wayland_clipboard(expected)  # what a Wayland program pastes

@@ -23,19 +23,11 @@ class SwayDesktop(unittest.TestCase):
         self.s.start_zinpod()
         self.icon = self.s.wait_tray_icon(before)
 
-    def icon_centre(self):
-        x, y, w, h = self.icon
-        return x + w // 2, y + h // 2
-
     def open_menu(self, button=1):
-        self.s.click_at(*self.icon_centre(), button=button)
-        return wait_for(lambda: [self.s.x_geometry(m) for m in self.s.x_windows("zinpod")
-                                 if self.s.x_geometry(m)[3] > 100], what="the tray menu")[0]
+        return self.s.open_menu(self.icon, button)
 
     def open_main_window(self):
-        self.open_menu()
-        self.s.key("Up", "Up", "Return")  # 열기
-        wait_for(lambda: self.s.focused() == "Zinpod", what="the main window focused")
+        self.s.open_main_window(self.icon)
 
     def test_the_icon_shows_on_the_bar_and_the_balloon_arrives_as_a_notification(self):
         x, y, w, h = self.icon
