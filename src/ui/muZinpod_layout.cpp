@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <algorithm>
 
 void TfrmZinpod::createHeaderBand()
 {
@@ -62,9 +63,12 @@ void TfrmZinpod::createPictureAndTipsPages(QWidget* gifPage, QWidget* tipsPage)
     QLabel* second = label(tipsPage, "Label6", QRect(19, 68, 420, 28),
                            QStringLiteral(" ② 아이폰에서 특수 문자를 입력하려면 키보드 설정에서 "
                                           "[일본어 Ten Key]를 추가하세요. "));
+    // Two lines of a substitute font need more than the 28 px the layout gives them:
+    // the tips grow downward, into the free space above the link.
     for (QLabel* tip : {first, second}) {
         tip->setWordWrap(true);
         tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        tip->resize(tip->width(), std::max(tip->height(), tip->heightForWidth(tip->width())));
     }
     lbEmoticonsLinks = linkLabel(tipsPage, "lbEmoticonsLinks", QRect(182, 140, 104, 14),
                                  QStringLiteral("이모티콘 관련 링크"), QStringLiteral("Click now!"),

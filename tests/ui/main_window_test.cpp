@@ -201,6 +201,21 @@ private slots:
         QCOMPARE(hinted, 16);
     }
 
+    // The tips wrap over two lines, which the substitute fonts make taller than the
+    // labels' own height: the labels grow downward, their left edges and widths kept.
+    void tipsShowBothOfTheirLines()
+    {
+        auto* first = child<QLabel>("Label5");
+        auto* second = child<QLabel>("Label6");
+        for (QLabel* tip : {first, second})
+            QVERIFY2(tip->height() >= tip->heightForWidth(tip->width()),
+                     qPrintable(tip->objectName()));
+        QCOMPARE(QRect(first->x(), first->y(), first->width(), 0), QRect(22, 20, 404, 0));
+        QCOMPARE(QRect(second->x(), second->y(), second->width(), 0), QRect(19, 68, 420, 0));
+        QVERIFY(first->geometry().bottom() < second->y());
+        QVERIFY(second->geometry().bottom() < child("lbEmoticonsLinks")->y());
+    }
+
     // Every text the window shows, but the private-use and lone combining characters,
     // must find a real glyph in the installed fonts.
     void everyCharacterHasAGlyph()
