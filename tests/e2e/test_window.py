@@ -83,6 +83,21 @@ class WindowTest(ZinpodTestCase):
         self.assertEqual(s.main_window(), self.window)
 
 
+class ListPopupTest(ZinpodTestCase):
+    def test_the_longest_list_shows_all_its_entries_on_an_800_px_screen(self):
+        s = self.session(size="1024x800")
+        s.start_zinpod()
+        s.choose_open()
+        s.click_in_main(408 + 36, 438 + 11)  # cbShapes
+        popup = wait_for(lambda: s.menu_windows(), what="the opened list")[0]
+        _, y, _, height = s.geometry(popup)
+        self.assertGreaterEqual(height, 51 * 15)
+        self.assertGreaterEqual(y, 0)
+        self.assertLessEqual(y + height, 800)
+        s.key("End", "Return")
+        s.wait_clipboard("\u00b0")
+
+
 class VersionDataTest(ZinpodTestCase):
     def test_the_program_file_carries_its_version(self):
         dump = subprocess.run(["objcopy", "-O", "binary", "--only-section=.zinpod_version", BINARY,
