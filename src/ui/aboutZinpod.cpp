@@ -3,11 +3,17 @@
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/sorvelan.h"
+#include "ui/work_area.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 
 TfrmAboutZinpod* frmAboutZinpod = nullptr;
 
@@ -38,6 +44,29 @@ const QStringList kChangeLog = {
     QStringLiteral("+ 반투명하게 / 항상 위로 기능"),
 };
 
+// Lines as the program's text model joins them, CR LF.
+QString withLineBreaks(const QStringList& lines)
+{
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+// The change log, read-only; what is copied or dragged out of it has its lines
+// joined by CR LF.
+class ChangeLogBox : public QPlainTextEdit
+{
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        auto* data = new QMimeData;
+        data->setText(
+            textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")));
+        return data;
+    }
+};
+
 // Sized to its text where a substitute font runs wider; the left edge stays.
 QLabel* fittedLabel(QWidget* parent, std::string_view name, const QRect& geometry,
                     const QString& text, const QFont& font)
@@ -57,8 +86,6 @@ TfrmAboutZinpod::TfrmAboutZinpod(QWidget* parent)
     setWindowTitle(QStringLiteral("진포드는..."));
     setFixedSize(294, 378);
     setFont(tahoma(12));
-    // Blocks the main window only: the tray icon and its menu still answer.
-    setWindowModality(Qt::WindowModal);
 
     label(this, "Image1", QRect(17, 13, 48, 48), QString())
         ->setPixmap(QPixmap(QStringLiteral(":/assets/zinpod.png")));
@@ -68,23 +95,36 @@ TfrmAboutZinpod::TfrmAboutZinpod(QWidget* parent)
     fittedLabel(this, "Label4", QRect(99, 66, 109, 14), QStringLiteral("sorvelan.com"),
                 tahoma(12, true));
     fittedLabel(this, "Label2", QRect(17, 94, 253, 28),
-                QStringLiteral("유니코드 문자/이모티콘을 쉽게 입력할 수 있게\n"
-                               "도와주는 유틸리티입니다. Freeware 입니다."),
+                withLineBreaks({QStringLiteral("유니코드 문자/이모티콘을 쉽게 입력할 수 있게"),
+                                QStringLiteral("도와주는 유틸리티입니다. Freeware 입니다.")}),
                 font());
 
-    auto* log = named(new QPlainTextEdit(this), "Memo1");
+    auto* log = named(new ChangeLogBox(this), "Memo1");
     log->setGeometry(15, 138, 264, 191);
     log->setReadOnly(true);
     log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    log->setPlainText(kChangeLog.join(QLatin1Char('\n')));
+    log->setPlainText(withLineBreaks(kChangeLog));
 
     auto* ok = named(new QPushButton(QStringLiteral("OK"), this), "Button1");
     ok->setGeometry(110, 340, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TfrmAboutZinpod::Button1Click);
     setTabOrder(log, ok);
+}
+
+void TfrmAboutZinpod::ShowModal()
+{
+    if (isVisible())
+        return;
+    // Window-modal, never application-modal: that would block the tray icon as well.
+    QWidget* mainWindow = parentWidget();
+    setWindowModality(mainWindow && mainWindow->isVisible() ? Qt::WindowModal : Qt::NonModal);
+    QEventLoop shown;
+    connect(this, &QDialog::finished, &shown, &QEventLoop::quit);
+    show();
+    shown.exec(QEventLoop::DialogExec);
 }
 
 void TfrmAboutZinpod::FormActivate()
@@ -96,6 +136,34 @@ void TfrmAboutZinpod::FormActivate()
 void TfrmAboutZinpod::Button1Click()
 {
     accept();
+}
+
+// Centred on the work area the first time; afterwards it comes back where it was left,
+// where the dialog's own showing would centre it over the main window every time.
+void TfrmAboutZinpod::showEvent(QShowEvent*)
+{
+    if (!placed) {
+        placed = true;
+        centreOnWorkArea(this);
+    }
+}
+
+// Only OK closes the window: Enter presses it as the default button, Esc does nothing.
+void TfrmAboutZinpod::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Cancel))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+// The window manager's close (Alt+F4) is refused as well; a close of the whole
+// program, at its end, goes ahead.
+void TfrmAboutZinpod::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
 }
 
 bool TfrmAboutZinpod::event(QEvent* event)

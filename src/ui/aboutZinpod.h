@@ -12,14 +12,22 @@ class TfrmAboutZinpod : public QDialog
 public:
     explicit TfrmAboutZinpod(QWidget* parent = nullptr);
 
+    // Shows the window and returns when it is closed; refused while it shows. The
+    // windows visible now cannot be used meanwhile, and only those: a main window
+    // opened from the tray in the meantime answers, as the tray itself always does.
+    void ShowModal();
     void FormActivate();
     void Button1Click();
 
 protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QLabel* lbVer = nullptr;
+    bool placed = false;
 };
 
 // Created at start right after the main window; lives until the process ends.

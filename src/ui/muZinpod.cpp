@@ -7,6 +7,7 @@
 #include "ui/fonts.h"
 #include "ui/input_box.h"
 #include "ui/tray_menu.h"
+#include "ui/work_area.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,8 +77,7 @@ void TfrmZinpod::showEvent(QShowEvent* event)
 {
     if (!placed) {
         placed = true;
-        const QRect workArea = screen()->availableGeometry();
-        move(workArea.center() - QPoint(width() / 2, height() / 2));
+        centreOnWorkArea(this);
     }
     // The window manager forgets the option while the window is hidden.
     if (pmAlwaysOnTop->isChecked())

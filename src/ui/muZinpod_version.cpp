@@ -15,6 +15,6 @@ QString GetFileVersionText()
 void TfrmZinpod::pmAboutZinpodClick()
 {
     VersionText = lbVer->text();
-    if (frmAboutZinpod && !frmAboutZinpod->isVisible())
-        frmAboutZinpod->exec();
+    if (frmAboutZinpod)
+        frmAboutZinpod->ShowModal();
 }

@@ -8,9 +8,12 @@
 #include "widget_test_support.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QtTest>
@@ -161,6 +164,89 @@ private slots:
         QVERIFY(nestedReturned);
         QVERIFY(stillOpen);
         QCOMPARE(window->findChildren<TfrmAboutZinpod*>().size(), 1);
+    }
+
+    // Whatever was on screen when the window opened is blocked, and only that: a main
+    // window opened from the tray afterwards takes clicks.
+    void aboutWindowBlocksOnlyWhatShowedAtItsOpening_data()
+    {
+        QTest::addColumn<bool>("shownBefore");
+        QTest::newRow("main window shown before") << true;
+        QTest::newRow("main window opened afterwards") << false;
+    }
+
+    void aboutWindowBlocksOnlyWhatShowedAtItsOpening()
+    {
+        QFETCH(bool, shownBefore);
+        window->setVisible(shownBefore);
+        QString inserted = QStringLiteral("not run");
+        QTimer::singleShot(0, about.get(), [&] {
+            trayItem(QStringLiteral("pmOpenMainWindow"))->trigger();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            // Through the window system, which holds back what a modal window blocks.
+            const QWidget* letter = window->findChild<QWidget*>(QStringLiteral("sbtnA1"));
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                              letter->mapTo(window.get(), letter->rect().center()));
+            inserted = text();
+            about->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        });
+        trayItem(QStringLiteral("pmAboutZinpod"))->trigger();
+        QCOMPARE(inserted, shownBefore ? QString() : QStringLiteral("\u00E0"));
+        QVERIFY(!about->isVisible());
+    }
+
+    // Only OK closes the window; Enter presses it, Esc and the window manager's close
+    // do nothing.
+    void onlyOkClosesTheAboutWindow()
+    {
+        bool afterEsc = false;
+        bool afterClose = false;
+        QTimer::singleShot(0, about.get(), [&] {
+            QTest::keyClick(about.get(), Qt::Key_Escape);
+            afterEsc = about->isVisible();
+            QCloseEvent close; // as the window manager's close arrives
+            QApplication::sendEvent(about->windowHandle(), &close);
+            afterClose = about->isVisible();
+            QTest::keyClick(about.get(), Qt::Key_Return);
+        });
+        trayItem(QStringLiteral("pmAboutZinpod"))->trigger();
+        QVERIFY(afterEsc);
+        QVERIFY(afterClose);
+        QVERIFY(!about->isVisible());
+    }
+
+    // Centred on the work area at its first showing, not over the main window; then
+    // back where the user left it.
+    void aboutWindowKeepsItsPlace()
+    {
+        const QRect workArea = about->screen()->availableGeometry();
+        window->move(workArea.topLeft() + QPoint(10, 10));
+        about->show();
+        QVERIFY((about->geometry().center() - workArea.center()).manhattanLength() <= 2);
+        const QPoint moved = workArea.topLeft() + QPoint(40, 30);
+        about->move(moved);
+        about->hide();
+        window->move(workArea.topLeft() + QPoint(200, 150));
+        about->show();
+        QCOMPARE(about->pos(), moved);
+    }
+
+    // The text model joins lines with CR LF; so does what the user copies out of the log.
+    void aboutTextsJoinLinesWithCrLf()
+    {
+        QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Label2"))->text(),
+                 QStringLiteral("유니코드 문자/이모티콘을 쉽게 입력할 수 있게\r\n"
+                                "도와주는 유틸리티입니다. Freeware 입니다."));
+        auto* log = about->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+        QTextCursor lines(log->document());
+        lines.setPosition(0);
+        lines.movePosition(QTextCursor::Down, QTextCursor::KeepAnchor, 2);
+        lines.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        log->setTextCursor(lines);
+        log->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("V2.0 ::: 2012/03/16\r\n* 복사 루틴 개선 (입력상자에 내용을 쓰면 "
+                                "\r\n자동으로 클립보드로 복사함)"));
     }
 
     void eachLinkOpensItsPage_data()
