@@ -7,7 +7,9 @@
 
 bool x11WindowIsActive()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // A plain QCoreApplication (no display at all) is no QGuiApplication to ask.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11)
         return false;
     xcb_connection_t* connection = x11->connection();
