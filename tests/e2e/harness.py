@@ -446,6 +446,11 @@ class XfceSession(Session):
         found = [int(w) for w in self.x("xdotool", "search", "--onlyvisible", "--class", "xfce4-panel").split()]
         return max(found, key=lambda w: self.geometry(w)[2], default=None)
 
+    def tray_windows(self):
+        """The panel, in which an XEmbed icon would dock."""
+        panel = self.panel_window()
+        return [panel] if panel else []
+
     def tray_plugin_area(self):
         """The tray plugin's window inside the panel: the items stand in it."""
         tree = self.x("xwininfo", "-tree", "-id", str(self.panel_window()))

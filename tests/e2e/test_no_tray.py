@@ -1,6 +1,8 @@
 """No tray at all: the main window shows at start and closing it ends the program; a
 tray that comes later gets the icon, and closing hides again."""
 
+import time
+
 from harness import MAIN_TITLE, XfceSession, ZinpodTestCase, wait_for
 
 
@@ -42,6 +44,8 @@ class NoTrayTest(ZinpodTestCase):
         window = self.start_without_tray(s)
         s.start_panel()
         wait_for(lambda: s.zinpod_item(), what="the item registered with the late panel")
+        time.sleep(0.5)
+        self.assertEqual(s.docked_icons(), [], "the item alone, no XEmbed icon beside it")
         self.assert_closing_hides(s, window)
         s.click_at(*s.item_centre())
         wait_for(lambda: s.menu_windows(), what="the menu from the panel's item")

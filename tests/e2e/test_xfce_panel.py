@@ -73,6 +73,7 @@ class XfcePanelTest(ZinpodTestCase):
         time.sleep(0.5)
         self.assertEqual(len([i for i in s.registered_items() if "StatusNotifierItem" in i]), 1,
                          "one item, not one of ours and one of Qt's")
+        self.assertEqual(s.docked_icons(), [], "and no XEmbed icon beside it")
         self.assertIsNone(s.zinpod.poll())
 
 
