@@ -3,6 +3,7 @@
 #include "core/screen_snap.h"
 #include "platform/stay_on_top.h"
 #include "platform/tray_icon.h"
+#include "platform/window_actions.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/input_box.h"
@@ -79,6 +80,8 @@ void TfrmZinpod::showEvent(QShowEvent* event)
         placed = true;
         centreOnWorkArea(this);
     }
+    // Qt's hints leave the window manager free to offer minimising and full screen.
+    allowOnlyMoveAndClose(this);
     // The window manager forgets the option while the window is hidden.
     if (pmAlwaysOnTop->isChecked())
         setStaysOnTop(this, true, false);

@@ -131,6 +131,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     // muZinpod_tray.cpp
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -192,6 +193,7 @@ private:
     void createTrayMenu();
     void createTrayIcon();
     void copyQuickCopyItem(QObject* sender);
+    void putBackFromMinimised();
     TrayMenu* PopupTray = nullptr;
     CoolTrayIcon* CoolTrayIcon1 = nullptr;
     bool quitRequested = false;

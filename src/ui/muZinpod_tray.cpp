@@ -162,6 +162,27 @@ bool TfrmZinpod::eventFilter(QObject* watched, QEvent* event)
     return QCoreApplication::sendEvent(qApp, event);
 }
 
+// The window has no minimise button, yet some window managers (openbox) offer
+// minimising anyway. A minimised window would be out of reach: as closing does, it
+// is hidden to the tray, and "열기" shows it normal again; without a tray it is put
+// back on screen at once.
+void TfrmZinpod::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QMetaObject::invokeMethod(this, &TfrmZinpod::putBackFromMinimised, Qt::QueuedConnection);
+}
+
+void TfrmZinpod::putBackFromMinimised()
+{
+    if (!isMinimized())
+        return;
+    if (CoolTrayIcon1->trayAvailable())
+        CoolTrayIcon1->HideMainWindow();
+    else
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
 void TfrmZinpod::closeEvent(QCloseEvent* event)
 {
     bool canClose = true;

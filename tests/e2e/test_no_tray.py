@@ -27,6 +27,15 @@ class NoTrayTest(ZinpodTestCase):
         s.close_window(window)
         self.assertEqual(s.zinpod.wait(timeout=5), 0)
 
+    def test_minimised_without_a_tray_it_comes_straight_back(self):
+        s = self.session(tray=False)
+        window = self.start_without_tray(s)
+        s.xdotool("windowminimize", str(window))
+        time.sleep(0.5)
+        wait_for(lambda: s.is_viewable(window), what="the window back on screen")
+        self.assertIn("Normal", s.x("xprop", "-id", str(window), "WM_STATE"))
+        self.assertIsNone(s.zinpod.poll())
+
     def test_a_tray_started_later_docks_the_icon_and_closing_then_hides(self):
         s = self.session(tray=False)
         window = self.start_without_tray(s)

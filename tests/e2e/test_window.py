@@ -83,6 +83,42 @@ class WindowTest(ZinpodTestCase):
         self.assertEqual(s.main_window(), self.window)
 
 
+def motif_hints(session, window):
+    """(functions, decorations) of the window's _MOTIF_WM_HINTS."""
+    values = session.x("xprop", "-id", str(window), "_MOTIF_WM_HINTS").split("=")[1].split(",")
+    return int(values[1], 16), int(values[2], 16)
+
+
+def wm_state(session, window):
+    return session.x("xprop", "-id", str(window), "WM_STATE", "_NET_WM_STATE")
+
+
+class TitleBarTest(ZinpodTestCase):
+    def test_the_window_asks_for_move_and_close_only(self):
+        s = self.session()
+        s.start_zinpod()
+        functions, decorations = motif_hints(s, s.choose_open())
+        self.assertEqual(functions, 0x04 | 0x20)  # move, close
+        self.assertEqual(decorations, 0x02 | 0x08 | 0x10)  # border, title, menu
+
+    # openbox offers minimising whatever the hints say.
+    def test_minimised_anyway_it_goes_to_the_tray_and_comes_back_normal(self):
+        s = self.session()
+        s.start_zinpod()
+        window = s.choose_open()
+        s.type_text("keep")
+        s.wait_clipboard("keep")
+        s.xdotool("windowminimize", str(window))
+        wait_for(lambda: not s.main_window() and "Iconic" not in wm_state(s, window),
+                 what="the window hidden, not left minimised")
+        self.assertIsNone(s.zinpod.poll())
+        self.assertEqual(s.choose_open(), window)
+        self.assertIn("Normal", wm_state(s, window))
+        self.assertNotIn("_NET_WM_STATE_HIDDEN", wm_state(s, window))
+        s.type_text("!")
+        s.wait_clipboard("keep!")
+
+
 class ListPopupTest(ZinpodTestCase):
     def test_the_longest_list_shows_all_its_entries_on_an_800_px_screen(self):
         s = self.session(size="1024x800")

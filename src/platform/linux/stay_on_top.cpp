@@ -1,23 +1,15 @@
 #include "platform/stay_on_top.h"
 
+#include "platform/linux/x11_atom.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return value;
-}
 
 // Qt 6 re-creates an X11 window at its next showing once its stay-on-top flag has
 // changed, which gives it a new id; so the state is kept here, in the window
@@ -30,8 +22,8 @@ bool setOnX11(QWidget* widget, bool on, bool mapped)
     if (!connection || !widget->internalWinId())
         return false;
     const auto window = xcb_window_t(widget->internalWinId());
-    const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
-    const xcb_atom_t above = atom(connection, "_NET_WM_STATE_ABOVE");
+    const xcb_atom_t state = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t above = internAtom(connection, "_NET_WM_STATE_ABOVE");
     if (mapped) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
