@@ -14,8 +14,10 @@ endif()
 foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
     string(MAKE_C_IDENTIFIER "ZINPOD_CXX_HAS${flag}" has_flag)
     check_cxx_compiler_flag(${flag} ${has_flag})
+    # Also at the link: MinGW then adds the library its stack protector lives in.
     if(${has_flag})
         add_compile_options(${flag})
+        add_link_options(${flag})
     endif()
 endforeach()
 
