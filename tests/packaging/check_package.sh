@@ -77,7 +77,7 @@ echo "check_package: hardening of the installed program"
 # Debian 12's own start files (crti.o) carry no CET note, so no program linked here
 # is marked for control-flow protection; its code must still be built for it.
 hardening-check --nocfprotection /usr/bin/zinpod || fail "the installed program is not hardened"
-objdump --disassemble /usr/bin/zinpod | grep -q endbr64 ||
+[ "$(objdump --disassemble /usr/bin/zinpod | grep -c endbr64)" -gt 0 ] ||
     fail "the installed program was built without -fcf-protection"
 
 listing="$(dpkg -L zinpod)"
