@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -107,10 +108,12 @@ ElfImage elfImage(const ElfFields& fields)
 class TemporaryFile
 {
 public:
+    // A name of its own: the cases run at the same time in several processes.
     explicit TemporaryFile(std::span<const std::uint8_t> content)
-        : path_(std::filesystem::path(testing::TempDir()) /
-                ("version_resource_" + std::to_string(++count_)))
     {
+        std::string pattern = testing::TempDir() + "version_resource_XXXXXX";
+        close(mkstemp(pattern.data()));
+        path_ = pattern;
         std::ofstream out(path_, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(content.data()),
                   static_cast<std::streamsize>(content.size()));
@@ -122,7 +125,6 @@ public:
     std::string path() const { return path_.string(); }
 
 private:
-    static inline int count_ = 0;
     std::filesystem::path path_;
 };
 
