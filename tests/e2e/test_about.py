@@ -65,6 +65,9 @@ class AboutTest(ZinpodTestCase):
         s.click_in_main(110, 168)  # à on the accent row
         time.sleep(0.5)
         self.assertEqual(s.clipboard(), "before")
+        s.open_tray_menu()  # the tray still answers
+        s.key(*["Down"] * 9, "Right", *["Down"] * 15, "Return")
+        s.wait_clipboard("\u03b8")
         self.click_ok(about)
         s.click_in_main(110, 168)
         s.wait_clipboard("\u00e0")
