@@ -12,9 +12,10 @@ packages=(
     fonts-noto-cjk fonts-dejavu-core fonts-hosny-amiri
     # a real X session for the end-to-end tests and screenshots
     python3 xvfb xauth openbox trayer xdotool xclip x11-utils x11-apps imagemagick strace
-    # a private session bus with a screen reader's view and a Korean input method
+    # a private session bus with a screen reader's view and Korean input methods
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-xlib
     ibus ibus-hangul dconf-gsettings-backend dconf-service libglib2.0-bin
+    fcitx5 fcitx5-hangul fcitx5-frontend-qt6
     # a real Wayland desktop: sway with XWayland, waybar's tray, dunst, foot and the clipboard tools
     sway xwayland waybar dunst foot wl-clipboard grim dbus-daemon
     # XFCE's panel, whose tray hosts StatusNotifierItems on X11

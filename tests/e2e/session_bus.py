@@ -1,5 +1,6 @@
 """A private D-Bus session bus for one X session, and the desktop services that live on
-it: the accessibility bus that screen readers read, and the ibus input method. Each
+it: the accessibility bus that screen readers read, and the input methods ibus and
+fcitx5 with their Hangul engines. Each
 test gets its own bus, home and config directories, so nothing of the user's is read
 or changed; every process is ended by its own id, and every wait is bounded."""
 
@@ -14,6 +15,14 @@ from gi.repository import Gio, GLib
 from harness import wait_for
 
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+FCITX5_CONFIG = {
+    "profile": "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=hangul\n"
+               "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n"
+               "[Groups/0/Items/1]\nName=hangul\nLayout=\n"
+               "[GroupOrder]\n0=Default\n",
+    "config": "[Hotkey/TriggerKeys]\n0=Hangul\n",
+    "conf/hangul.conf": "Keyboard=Dubeolsik\n",
+}
 
 
 def child_pids(pid):
@@ -176,3 +185,23 @@ class SessionBus:
         result = subprocess.run(["ibus", *argv], env=self.session.env, capture_output=True,
                                 text=True, timeout=10)
         return result.stdout if result.returncode == 0 else ""
+
+    def start_fcitx5(self):
+        """fcitx5 as the X session's input method: the US layout, and its Hangul engine
+        (two-set) behind the Hangul key. Its own clipboard and panels stay off, so that
+        only the program writes the clipboard and only the program shows the text."""
+        config = os.path.join(self.session.env["XDG_CONFIG_HOME"], "fcitx5")
+        os.makedirs(os.path.join(config, "conf"), exist_ok=True)
+        for name, text in FCITX5_CONFIG.items():
+            with open(os.path.join(config, name), "w") as config_file:
+                config_file.write(text)
+        self._spawn(["fcitx5", "--disable=clipboard,kimpanel,notificationitem,wayland,waylandim,"
+                     "ibusfrontend,fcitx4frontend,xim"])
+        wait_for(lambda: subprocess.run(["fcitx5-remote"], env=self.session.env, capture_output=True,
+                                        timeout=10).returncode == 0, what="fcitx5 on the bus")
+        self.session.env.update(QT_IM_MODULE="fcitx", XMODIFIERS="@im=fcitx")
+
+    def fcitx5_state(self):
+        """1 while the focused input context types Latin, 2 while it types Hangul."""
+        return subprocess.run(["fcitx5-remote"], env=self.session.env, capture_output=True, text=True,
+                              timeout=10).stdout.strip()

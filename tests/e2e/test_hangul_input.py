@@ -1,6 +1,6 @@
-"""Typing Korean into the box through a real input method: ibus with its Hangul
-engine (two-set layout), on an X server and on sway through XWayland, each with the
-program's own session bus."""
+"""Typing Korean into the box through a real input method with a Hangul engine in
+the two-set layout: ibus on an X server and on sway through XWayland, and fcitx5 on
+an X server; each with the program's own session bus."""
 
 import re
 import subprocess
@@ -23,6 +23,9 @@ class HangulInput:
     """The checks; a desktop below sets up self.s (with key()) and self.window, with
     ibus running and the main window focused."""
 
+    def switch_to_hangul(self):
+        self.s.key("Hangul")
+
     def start_watching(self):
         self.writes = ClipboardWatch(self.s.env["DISPLAY"])
         self.addCleanup(self.writes.close)
@@ -37,8 +40,9 @@ class HangulInput:
                  what=f"clipboard {expected!r} (holds {self.clipboard()!r})")
 
     def ink_width(self):
-        """How far from the box's left edge its text reaches, in pixels, composing text
-        (drawn highlighted) included."""
+        """How far from the box's left edge anything but its white background reaches,
+        in pixels: text, and composing text, which the input methods have drawn on a
+        dark or a coloured ground."""
         connection = display.Display(self.s.env["DISPLAY"])
         try:
             pixels = connection.create_resource_object("window", self.window).get_image(
@@ -46,12 +50,13 @@ class HangulInput:
         finally:
             connection.close()
         width = BOX[2]
-        dark = [i // 4 % width for i in range(0, len(pixels), 4) if max(pixels[i:i + 3]) < 128]
-        return max(dark, default=-1) + 1
+        drawn = [i // 4 % width for i in range(0, len(pixels), 4) if min(pixels[i:i + 3]) < 192]
+        return max(drawn, default=-1) + 1
 
     def test_composing_shows_and_each_commit_is_one_copy(self):
         self.start_watching()
-        self.s.key("Hangul", "d", "k", "s")  # ㅇ ㅏ ㄴ: 안 composing
+        self.switch_to_hangul()
+        self.s.key("d", "k", "s")  # ㅇ ㅏ ㄴ: 안 composing
         # More than the caret: a syllable is about as wide as the font is high.
         one_syllable = wait_for(lambda: self.ink_width() >= 8 and self.ink_width(),
                                 what="the composing syllable in the box")
@@ -79,7 +84,8 @@ class HangulInput:
         self.s.key("ctrl+v")
         wait_for(lambda: self.writes.count(settle=0) == 1, what="the box's own copy of the paste")
 
-        self.s.key("Hangul", "d", "k", "s", "s", "u", "d", "space")
+        self.switch_to_hangul()
+        self.s.key("d", "k", "s", "s", "u", "d", "space")
         self.wait_clipboard("a" * 2047 + "\uc548")
         # 녕's commit and the space find no room: no change, so no copy.
         self.assertEqual(self.writes.count(settle=1.0), 2)
@@ -114,3 +120,24 @@ class OnXWayland(HangulInput, unittest.TestCase):
     def wait_clipboard(self, expected):
         super().wait_clipboard(expected)
         self.s.wait_wayland_clipboard(expected)  # what a Wayland program pastes
+
+
+class Fcitx5OnX11(HangulInput, ZinpodTestCase):
+    def setUp(self):
+        self.s = self.session()
+        self.bus = SessionBus(self.s)
+        self.addCleanup(self.bus.close)
+        self.bus.start_fcitx5()
+        self.s.start_zinpod()
+        self.window = self.s.choose_open()
+
+    def switch_to_hangul(self):
+        # The program makes the window's input context only once the window shows; a
+        # Hangul key before fcitx5 has it goes to the box, which takes no text from it.
+        for _ in range(10):
+            self.s.key("Hangul")
+            try:
+                return wait_for(lambda: self.bus.fcitx5_state() == "2", timeout=1, what="Hangul at fcitx5")
+            except AssertionError:
+                pass
+        self.fail("fcitx5 never switched to Hangul")
