@@ -256,6 +256,20 @@ private slots:
         QCOMPARE(text(), QStringLiteral("keep me"));
     }
 
+    // Some window managers minimise what has no minimise button: the window goes to the
+    // tray as a closed one does, and "열기" brings it back normal.
+    void aMinimisedWindowGoesToTheTray()
+    {
+        window->InsertAtCaret(u"keep");
+        window->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(!Terminating);
+        trayItem("pmOpenMainWindow")->trigger();
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
+        QCOMPARE(text(), QStringLiteral("keep"));
+    }
+
     // A session's end reaches the program as a request to quit, which the close query
     // would refuse.
     void sessionEndIsConsentedWithoutAQuestion()
