@@ -48,6 +48,7 @@ class StartupTest(ZinpodTestCase):
         s.start_zinpod()
         s.zinpod.kill()
         s.zinpod.wait(timeout=5)
+        wait_for(lambda: not s.docked_icons(), what="the killed one's icon gone")  # not taken for the next
         s.start_zinpod()
         self.assertIsNone(s.zinpod.poll())
         self.assertEqual(len(s.docked_icons()), 1)
