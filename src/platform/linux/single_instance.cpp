@@ -25,11 +25,17 @@ bool isPrivateDirectory(const std::string& path)
 }
 
 // A runtime directory that does not exist yet is made here, as the toolkit would
-// make it later: every start then decides on the same directory.
+// make it later: every start then decides on the same directory. A start without
+// the variable (from cron, over ssh) takes the one the system gives the user.
 std::string markerDirectory()
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
-        mkdir(runtime, 0700);
+    const char* variable = std::getenv("XDG_RUNTIME_DIR");
+    if (variable && !*variable)
+        variable = nullptr;
+    const std::string runtime = variable ? variable : "/run/user/" + std::to_string(getuid());
+    if (runtime.starts_with('/')) {
+        if (variable)
+            mkdir(runtime.c_str(), 0700);
         if (isPrivateDirectory(runtime))
             return runtime;
     }
