@@ -110,15 +110,19 @@ std::optional<std::string_view> reachablePlatform(std::string& reason)
 
 void preferXWaylandOnWayland()
 {
-    const std::string_view platform = environment("QT_QPA_PLATFORM");
-    if (environment("DISPLAY").empty() || platform.ends_with(";xcb"))
+    const std::string_view platforms = environment("QT_QPA_PLATFORM");
+    const auto isXcb = [](const auto entry) {
+        return std::string_view(entry.begin(), entry.end()).starts_with("xcb");
+    };
+    if (environment("DISPLAY").empty() ||
+        std::ranges::any_of(std::views::split(platforms, ';'), isXcb))
         return;
     const bool wayland =
         environment("XDG_SESSION_TYPE") == "wayland" || !environment("WAYLAND_DISPLAY").empty();
     // A platform of the user's choice that cannot start falls back to X11 (XWayland):
     // the toolkit tries the entries of the list in turn.
-    if (!platform.empty())
-        setenv("QT_QPA_PLATFORM", (std::string(platform) + ";xcb").c_str(), 1);
+    if (!platforms.empty())
+        setenv("QT_QPA_PLATFORM", (std::string(platforms) + ";xcb").c_str(), 1);
     else if (wayland)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 }
