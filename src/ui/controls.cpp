@@ -1,6 +1,7 @@
 #include "ui/controls.h"
 
 #include "ui/click_label.h"
+#include "ui/drop_down_rows.h"
 #include "ui/qt_text.h"
 
 #include <QComboBox>
@@ -110,6 +111,7 @@ QComboBox* dropDownList(QWidget* parent, std::string_view name, const QRect& geo
 {
     auto* list = named(new QComboBox(parent), name);
     list->setGeometry(geometry);
+    list->setItemDelegate(new DropDownRows(list));
     for (std::u16string_view text : entries)
         list->addItem(toQString(text));
     return list;

@@ -126,9 +126,11 @@ class ListPopupTest(ZinpodTestCase):
         s.choose_open()
         s.click_in_main(408 + 36, 438 + 11)  # cbShapes
         popup = wait_for(lambda: s.menu_windows(), what="the opened list")[0]
+        # All 51 rows at once, within the screen less trayer's 24 px: a list that needed
+        # more would be cut to the whole screen's height and scroll.
         _, y, _, height = s.geometry(popup)
-        self.assertGreaterEqual(height, 51 * 15)
-        self.assertGreaterEqual(y, 0)
+        self.assertGreaterEqual(height, 51 * 14)
+        self.assertGreaterEqual(y, 24)
         self.assertLessEqual(y + height, 800)
         s.key("End", "Return")
         s.wait_clipboard("\u00b0")

@@ -4,10 +4,14 @@
 #include "ui/qt_text.h"
 #include "widget_test_support.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextLayout>
@@ -133,6 +137,42 @@ private slots:
             QCOMPARE(list->maxVisibleItems(), list->count());
         }
         QVERIFY(clipboard->writes.isEmpty());
+    }
+
+    // Rows low enough for the 51 of cbShapes to fit on an 800 px screen, high enough for
+    // every entry's glyphs, the substitute fonts' too.
+    void listRowsAreLowAndHoldTheirGlyphs()
+    {
+        QStringList spilling;
+        for (const catalogue::DropDownList& entry : catalogue::kDropDownLists) {
+            auto* list = child<QComboBox>(entry.name.data());
+            QAbstractItemView* view = list->view();
+            const int height = view->sizeHintForRow(0);
+            QVERIFY(height >= 14);
+            QVERIFY(height * 51 + 2 * 4 <= 800 - 24); // a panel and the popup's frame
+            for (int i = 0; i < list->count(); ++i) {
+                QCOMPARE(view->sizeHintForRow(i), height);
+                QStyleOptionViewItem option;
+                option.initFrom(view);
+                option.widget = view;
+                option.font = list->font();
+                option.rect = QRect(0, height, 400, height);
+                QImage rows(400, 3 * height, QImage::Format_ARGB32_Premultiplied);
+                rows.fill(Qt::transparent);
+                {
+                    QPainter painter(&rows);
+                    view->itemDelegate()->paint(&painter, option, list->model()->index(i, 0));
+                }
+                bool spills = false;
+                for (int y : {height - 1, 2 * height}) { // the rows above and below
+                    for (int x = 0; x < rows.width(); ++x)
+                        spills = spills || qAlpha(rows.pixel(x, y)) >= 128;
+                }
+                if (spills)
+                    spilling << list->itemText(i);
+            }
+        }
+        QVERIFY2(spilling.isEmpty(), qPrintable(spilling.join(QStringLiteral(" | "))));
     }
 
     void pickingAnEntryInsertsItAndTheHeaderNothing()
