@@ -20,11 +20,8 @@ SETTINGS = [(HANGUL, "hangul-keyboard", "2"), (HANGUL, "initial-input-mode", "la
 
 
 class HangulInput:
-    """The checks; a desktop below sets up self.s (with key()) and self.window, with
-    ibus running and the main window focused."""
-
-    def switch_to_hangul(self):
-        self.s.key("Hangul")
+    """The checks, run for each input method on each desktop below: self.s (with
+    key()), self.bus and self.window come from the desktop."""
 
     def start_watching(self):
         self.writes = ClipboardWatch(self.s.env["DISPLAY"])
@@ -92,44 +89,18 @@ class HangulInput:
         self.assertEqual(self.clipboard(), "a" * 2047 + "\uc548")
 
 
-class OnX11(HangulInput, ZinpodTestCase):
-    def setUp(self):
-        self.s = self.session()
-        bus = SessionBus(self.s)
-        self.addCleanup(bus.close)
-        bus.start_ibus(SETTINGS)
-        self.s.start_zinpod()
-        self.window = self.s.choose_open()
+# The input methods: how each starts and how the user switches it to Hangul.
+class Ibus:
+    def start_input_method(self):
+        self.bus.start_ibus(SETTINGS)
+
+    def switch_to_hangul(self):
+        self.s.key("Hangul")
 
 
-class OnXWayland(HangulInput, unittest.TestCase):
-    def setUp(self):
-        missing = missing_programs()
-        if missing:
-            self.skipTest("not installed: " + ", ".join(missing))
-        self.s = SwaySession(notifications=False).__enter__()
-        self.addCleanup(self.s.__exit__, None, None, None)
-        bus = SessionBus(self.s)
-        self.addCleanup(bus.close)
-        bus.start_ibus(SETTINGS)
-        before = self.s.tray_icons()
-        self.s.start_zinpod()
-        self.s.open_main_window(self.s.wait_tray_icon(before))
-        self.window = int(self.s.run("xdotool", "search", "--onlyvisible", "--name", re.escape(MAIN_TITLE)).split()[0])
-
-    def wait_clipboard(self, expected):
-        super().wait_clipboard(expected)
-        self.s.wait_wayland_clipboard(expected)  # what a Wayland program pastes
-
-
-class Fcitx5OnX11(HangulInput, ZinpodTestCase):
-    def setUp(self):
-        self.s = self.session()
-        self.bus = SessionBus(self.s)
-        self.addCleanup(self.bus.close)
+class Fcitx5:
+    def start_input_method(self):
         self.bus.start_fcitx5()
-        self.s.start_zinpod()
-        self.window = self.s.choose_open()
 
     def switch_to_hangul(self):
         # The program makes the window's input context only once the window shows; a
@@ -141,3 +112,46 @@ class Fcitx5OnX11(HangulInput, ZinpodTestCase):
             except AssertionError:
                 pass
         self.fail("fcitx5 never switched to Hangul")
+
+
+# The desktops: each ends with the input method running and the main window focused.
+class X11(ZinpodTestCase):
+    def setUp(self):
+        self.s = self.session()
+        self.bus = SessionBus(self.s)
+        self.addCleanup(self.bus.close)
+        self.start_input_method()
+        self.s.start_zinpod()
+        self.window = self.s.choose_open()
+
+
+class XWayland(unittest.TestCase):
+    def setUp(self):
+        missing = missing_programs()
+        if missing:
+            self.skipTest("not installed: " + ", ".join(missing))
+        self.s = SwaySession(notifications=False).__enter__()
+        self.addCleanup(self.s.__exit__, None, None, None)
+        self.bus = SessionBus(self.s)
+        self.addCleanup(self.bus.close)
+        self.start_input_method()
+        before = self.s.tray_icons()
+        self.s.start_zinpod()
+        self.s.open_main_window(self.s.wait_tray_icon(before))
+        self.window = int(self.s.run("xdotool", "search", "--onlyvisible", "--name", re.escape(MAIN_TITLE)).split()[0])
+
+    def wait_clipboard(self, expected):
+        super().wait_clipboard(expected)
+        self.s.wait_wayland_clipboard(expected)  # what a Wayland program pastes
+
+
+class IbusOnX11(X11, Ibus, HangulInput):
+    pass
+
+
+class IbusOnXWayland(XWayland, Ibus, HangulInput):
+    pass
+
+
+class Fcitx5OnX11(X11, Fcitx5, HangulInput):
+    pass
