@@ -111,6 +111,9 @@ class TitleBarTest(ZinpodTestCase):
         s.xdotool("windowminimize", str(window))
         wait_for(lambda: not s.main_window() and "Iconic" not in wm_state(s, window),
                  what="the window hidden, not left minimised")
+        # openbox is done with it (its iconify animation grabs the pointer meanwhile).
+        wait_for(lambda: hex(window) not in s.x("xprop", "-root", "_NET_CLIENT_LIST"),
+                 what="the window no longer managed")
         self.assertIsNone(s.zinpod.poll())
         self.assertEqual(s.choose_open(), window)
         self.assertIn("Normal", wm_state(s, window))
