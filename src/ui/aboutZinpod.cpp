@@ -102,6 +102,8 @@ TfrmAboutZinpod::TfrmAboutZinpod(QWidget* parent)
     auto* log = named(new ChangeLogBox(this), "Memo1");
     log->setGeometry(15, 138, 264, 191);
     log->setReadOnly(true);
+    // What a screen reader calls the box; it has no label of its own to read.
+    log->setAccessibleName(QStringLiteral("변경 내역"));
     log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     log->setLineWrapMode(QPlainTextEdit::WidgetWidth);

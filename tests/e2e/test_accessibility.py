@@ -30,9 +30,9 @@ class AccessibilityTest(ZinpodTestCase):
         return subprocess.run([sys.executable, READER, str(self.s.zinpod.pid), *argv], env=self.s.env,
                               capture_output=True, text=True, timeout=60)
 
-    def tree(self):
+    def tree(self, complete=lambda nodes: any(node["role"] == "page tab list" for node in nodes)):
         nodes = [json.loads(line) for line in self.reader().stdout.splitlines()]
-        return nodes if any(node["role"] == "page tab list" for node in nodes) else None
+        return nodes if complete(nodes) else None
 
     def test_controls_have_names_roles_and_actions(self):
         nodes = wait_for(self.tree, timeout=20, what="the window's accessibility tree")
@@ -72,3 +72,12 @@ class AccessibilityTest(ZinpodTestCase):
         self.assertEqual(self.reader("push button", BROOM, "Press").returncode, 0)
         wait_for(lambda: box_text() == "", what="the box emptied")
         self.assertEqual(s.clipboard(), "abc")
+
+    def test_the_about_window_is_a_dialog_with_named_controls(self):
+        s = self.s
+        s.open_tray_menu()
+        s.key("Down", "Return")  # the first item, "진포드 V2.0"
+        nodes = wait_for(lambda: self.tree(lambda nodes: any(node["role"] == "dialog" for node in nodes)),
+                         timeout=20, what="the about window's accessibility tree")
+        named = {(node["role"], node["name"]) for node in nodes}
+        self.assertLessEqual({("dialog", "진포드는..."), ("text", "변경 내역"), ("push button", "OK")}, named)
