@@ -1,5 +1,7 @@
 #include "platform/selection_read.h"
 
+#include "platform/linux/x11_atom.h"
+
 #include <QGuiApplication>
 #include <chrono>
 #include <cstdlib>
@@ -75,16 +77,7 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char* name)
-    {
-        const Reply<xcb_intern_atom_reply_t> reply(
-            xcb_intern_atom_reply(
-                connection_,
-                xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
-                nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
+    xcb_atom_t atom(const char* name) { return internAtom(connection_, name); }
 
     // The next event of `type`, or null once the deadline has passed.
     Reply<xcb_generic_event_t> awaitEvent(uint8_t type, bool newPropertyValue = false)

@@ -1,5 +1,7 @@
 #include "platform/tray_dock.h"
 
+#include "platform/linux/x11_atom.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
@@ -12,16 +14,13 @@ bool systemTrayPresent()
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection)
         return false;
-    static constexpr char kSelection[] = "_NET_SYSTEM_TRAY_S0";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof kSelection - 1, kSelection), nullptr);
-    if (!atom)
+    const xcb_atom_t selection = internAtom(connection, "_NET_SYSTEM_TRAY_S0");
+    if (selection == XCB_ATOM_NONE)
         return false;
     xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        connection, xcb_get_selection_owner(connection, selection), nullptr);
     const bool present = owner && owner->owner != XCB_NONE;
     free(owner);
-    free(atom);
     return present;
 }
 
