@@ -13,6 +13,8 @@ import subprocess
 import tempfile
 import time
 
+from Xlib import X, display
+
 from harness import BINARY, end_process, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -235,11 +237,23 @@ class SwaySession:
         return [int(w) for w in found.split()]
 
     def x_geometry(self, window):
-        values = {}
-        for line in self.run("xdotool", "getwindowgeometry", "--shell", str(window)).splitlines():
+        """(x, y, width, height) of an X window; zeros once it is gone."""
+        values = {"X": 0, "Y": 0, "WIDTH": 0, "HEIGHT": 0}
+        for line in self.run("xdotool", "getwindowgeometry", "--shell", str(window), check=False).splitlines():
             key, _, value = line.partition("=")
             values[key] = int(value)
         return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def keyboard_grabbed(self):
+        """Whether an X client holds the keyboard, as an open Qt menu does once it takes keys."""
+        connection = display.Display(self.env["DISPLAY"])
+        try:
+            status = connection.screen().root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
+            if status == X.GrabSuccess:
+                connection.ungrab_keyboard(X.CurrentTime)
+            return status == X.AlreadyGrabbed
+        finally:
+            connection.close()
 
     def dunstctl(self, *argv):
         return self.run("dunstctl", *argv, check=False)
@@ -260,12 +274,24 @@ class SwaySession:
         return wait_for(lambda: [box for box in self.tray_icons() if box not in before], timeout=15,
                         what="Zinpod's icon on the bar")[0]
 
+    def menus(self):
+        """Geometries of Zinpod's open menus, the tray menu and its open submenus."""
+        return [self.x_geometry(m) for m in self.x_windows("zinpod") if self.x_geometry(m)[3] > 100]
+
     def open_menu(self, icon, button=1):
         """Clicks Zinpod's icon; gives the geometry of the menu that opens."""
         x, y, w, h = icon
         self.click_at(x + w // 2, y + h // 2, button=button)
-        return wait_for(lambda: [self.x_geometry(m) for m in self.x_windows("zinpod")
-                                 if self.x_geometry(m)[3] > 100], what="the tray menu")[0]
+        menu = wait_for(self.menus, what="the tray menu")[0]
+        wait_for(self.keyboard_grabbed, what="the menu taking the keys")
+        # The menu opens under the pointer; off it, hovering picks no item the keys then start from.
+        self.swaymsg("seat", "seat0", "cursor", "set", "0", str(HEIGHT - 1))
+        return menu
+
+    def quick_copy_star(self, icon):
+        """특수 기호, item 5: ★."""
+        self.open_menu(icon)
+        self.key(*["Down"] * 9, "Right", *["Down"] * 4, "Return")
 
     def open_main_window(self, icon):
         self.open_menu(icon)

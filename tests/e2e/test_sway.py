@@ -8,7 +8,6 @@ from harness import wait_for
 from sway_session import SwaySession, missing_programs
 
 SUMMARY = "진포드 V2.0"
-STAR_KEYS = ["Down"] * 9 + ["Right"] + ["Down"] * 4 + ["Return"]  # 특수 기호, item 5: ★
 
 
 class SwayDesktop(unittest.TestCase):
@@ -35,16 +34,34 @@ class SwayDesktop(unittest.TestCase):
         wait_for(lambda: any(summary == SUMMARY for summary, _ in self.s.notifications()),
                  what="the balloon at dunst")
 
+    def test_a_left_click_opens_the_menu_next_to_the_icon(self):
+        x, y, w, h = self.icon
+        centre_x, centre_y = x + w // 2, y + h // 2
+        left, top, width, height = self.open_menu()
+        distance_x = max(left - centre_x, 0, centre_x - (left + width))
+        distance_y = max(top - centre_y, 0, centre_y - (top + height))
+        self.assertLessEqual(max(distance_x, distance_y), 40,
+                             f"menu at {(left, top, width, height)}, icon at {self.icon}")
+
+    def test_a_right_click_opens_the_menu_the_bar_draws_next_to_the_icon(self):
+        # waybar draws the menu that Zinpod offers over the bus as a Wayland popup of
+        # its own, out of sight of X: it shows as new pixels below the icon.
+        x, y, w, h = self.icon
+        below = (x + w - 150, y + h + 10, 150, 40)
+        before = self.s.screenshot(*below)
+        changed = lambda: sum(a != b for row, old in zip(self.s.screenshot(*below), before)
+                              for a, b in zip(row, old)) / (150 * 40)
+        self.s.click_at(x + w // 2, y + h // 2, button=3)
+        wait_for(lambda: changed() > 0.5, what="a menu below the icon")
+
     def test_a_quick_copy_reaches_the_focused_wayland_program(self):
         self.s.set_wayland_clipboard("before")
-        self.open_menu()
-        self.s.key(*STAR_KEYS)
+        self.s.quick_copy_star(self.icon)
         self.s.wait_wayland_clipboard("★")
         self.assertEqual(self.s.focused(), "foot")
         # Another program's copy takes over; ours gives way.
         self.s.set_wayland_clipboard("after")
-        self.open_menu()
-        self.s.key(*STAR_KEYS)
+        self.s.quick_copy_star(self.icon)
         self.s.wait_wayland_clipboard("★")
 
     def focus(self, criteria, name):
@@ -57,8 +74,7 @@ class SwayDesktop(unittest.TestCase):
         self.s.wait_wayland_clipboard("a")
         self.focus("[app_id=foot]", "foot")
         self.assertEqual(self.s.wayland_clipboard(), "a")
-        self.open_menu()
-        self.s.key(*STAR_KEYS)
+        self.s.quick_copy_star(self.icon)
         self.s.wait_wayland_clipboard("★")
         # Pasted back into the box: a read through XWayland would wait for our own answer.
         self.focus("[class=Zinpod]", "Zinpod")
