@@ -1,0 +1,76 @@
+# What makes zinpod.exe a Windows program: the GUI subsystem, the icon and the
+# manifest as resources, and a folder that holds the program with exactly the DLLs
+# it needs (`cmake --install`), from which makensis builds the installer.
+
+if(NOT WIN32)
+    return()
+endif()
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(zinpod_windows_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
+
+function(zinpod_make_windows_program target)
+    set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+    set(zinpod_ico ${CMAKE_CURRENT_BINARY_DIR}/zinpod.ico)
+    add_custom_command(
+        OUTPUT ${zinpod_ico}
+        COMMAND Python3::Interpreter ${zinpod_windows_dir}/make_ico.py ${zinpod_ico}
+            ${PROJECT_SOURCE_DIR}/assets/zinpod.png ${PROJECT_SOURCE_DIR}/assets/zinpod-256.png
+        DEPENDS ${zinpod_windows_dir}/make_ico.py
+            ${PROJECT_SOURCE_DIR}/assets/zinpod.png ${PROJECT_SOURCE_DIR}/assets/zinpod-256.png
+        COMMENT "Packing the program icon"
+        VERBATIM)
+    set(zinpod_manifest ${CMAKE_CURRENT_BINARY_DIR}/zinpod.manifest)
+    configure_file(${zinpod_windows_dir}/zinpod.manifest.in ${zinpod_manifest} @ONLY)
+    configure_file(${zinpod_windows_dir}/zinpod.rc.in ${CMAKE_CURRENT_BINARY_DIR}/zinpod.rc @ONLY)
+    target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/zinpod.rc ${zinpod_ico})
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/zinpod.rc PROPERTIES
+        OBJECT_DEPENDS "${zinpod_ico};${zinpod_manifest}")
+    zinpod_install_windows_program(${target} ${zinpod_ico})
+endfunction()
+
+# The compiler's runtime DLLs that Qt and the program link against.
+function(zinpod_compiler_dll out name)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name}
+        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+        message(FATAL_ERROR "The compiler's ${name} was not found")
+    endif()
+    set(${out} ${path} PARENT_SCOPE)
+endfunction()
+
+function(zinpod_install_windows_program target icon)
+    install(TARGETS ${target} RUNTIME DESTINATION .)
+    install(FILES
+        $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+        DESTINATION .)
+    foreach(name IN ITEMS libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
+        zinpod_compiler_dll(dll ${name})
+        install(FILES ${dll} DESTINATION .)
+    endforeach()
+    # Plugins Qt loads by name: the platform, the native style, the GIF reader.
+    install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    install(FILES $<TARGET_FILE:Qt6::QGifPlugin> DESTINATION imageformats)
+
+    find_program(ZINPOD_MAKENSIS makensis)
+    if(NOT ZINPOD_MAKENSIS)
+        return()
+    endif()
+    set(stage ${PROJECT_BINARY_DIR}/Zinpod)
+    set(installer ${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe)
+    add_custom_command(
+        OUTPUT ${installer}
+        COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+        COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage}
+        COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DOUT=${PROJECT_BINARY_DIR}/zinpod_files.nsh
+            -P ${zinpod_windows_dir}/file_list.cmake
+        COMMAND ${ZINPOD_MAKENSIS} -V2 -INPUTCHARSET UTF8
+            -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage} -DICON=${icon}
+            -DFILES=${PROJECT_BINARY_DIR}/zinpod_files.nsh -DOUTFILE=${installer}
+            ${zinpod_windows_dir}/zinpod.nsi
+        DEPENDS ${target} ${zinpod_windows_dir}/zinpod.nsi ${icon}
+        COMMENT "Building the installer ${installer}"
+        VERBATIM)
+    add_custom_target(installer ALL DEPENDS ${installer})
+endfunction()

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Cross-builds Zinpod for 64-bit Windows: build-windows/Zinpod/ holds zinpod.exe with
+# the DLLs it needs, build-windows/Zinpod-<version>-setup.exe is the installer.
+# Builds the cross Qt first when it is not cached yet (scripts/build-windows-qt.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-windows}
+
+scripts/build-windows-qt.sh
+qt=$(scripts/build-windows-qt.sh --print-prefix)
+"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build"
+echo "build-windows: $build/Zinpod/zinpod.exe and $(ls "$build"/Zinpod-*-setup.exe)"
