@@ -52,6 +52,10 @@ function(zinpod_install_windows_program target icon)
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
     install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
     install(FILES $<TARGET_FILE:Qt6::QGifPlugin> DESTINATION imageformats)
+    # Debian's compiler runtime and the Qt build keep their symbols; the shipped copies need none.
+    install(CODE "
+        file(GLOB_RECURSE dlls \"\${CMAKE_INSTALL_PREFIX}/*.dll\")
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \${dlls} COMMAND_ERROR_IS_FATAL ANY)")
 
     find_program(ZINPOD_MAKENSIS makensis)
     if(NOT ZINPOD_MAKENSIS)
@@ -62,7 +66,7 @@ function(zinpod_install_windows_program target icon)
     add_custom_command(
         OUTPUT ${installer}
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-        COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage}
+        COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage} --strip
         COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DOUT=${PROJECT_BINARY_DIR}/zinpod_files.nsh
             -P ${zinpod_windows_dir}/file_list.cmake
         COMMAND ${ZINPOD_MAKENSIS} -V2 -INPUTCHARSET UTF8

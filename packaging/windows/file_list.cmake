@@ -1,6 +1,7 @@
 # cmake -DSTAGE=<folder> -DOUT=<file.nsh> -P file_list.cmake
 # Writes the installer's two lists from the staged folder: what to install and,
 # in reverse, exactly what to remove again, so the uninstaller deletes only its own.
+cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT files)
 set(install "")

@@ -244,15 +244,15 @@ std::optional<std::span<const std::uint8_t>> queryValue(std::span<const std::uin
     return node->value;
 }
 
-std::u16string fileVersionText(std::span<const std::uint8_t> block)
+std::u16string fileVersionText(std::span<const std::uint8_t> block, const QueryValue& query)
 {
-    const auto translation = queryValue(block, u"\\VarFileInfo\\Translation");
+    const auto translation = query(block, u"\\VarFileInfo\\Translation");
     if (!translation || translation->size() < 4)
         return {};
     const std::u16string path =
         u"\\StringFileInfo\\" +
         translationName(readWord(*translation, 0), readWord(*translation, 2)) + u"\\FileVersion";
-    const auto value = queryValue(block, path);
+    const auto value = query(block, path);
     if (!value)
         return {};
     std::u16string text;
@@ -273,7 +273,7 @@ std::u16string fileVersionText(const std::string& path, const FileOperations& op
     std::vector<std::uint8_t> buffer(size);
     if (!operations.read(path, buffer))
         return {};
-    return fileVersionText(buffer);
+    return fileVersionText(buffer, operations.query);
 }
 
 } // namespace version_data

@@ -51,14 +51,20 @@ std::vector<std::uint8_t> buildBlock(const Description& description);
 std::optional<std::span<const std::uint8_t>> queryValue(std::span<const std::uint8_t> block,
                                                         std::u16string_view subBlock);
 
-// The FileVersion of the first translation, up to its NUL; empty when there is none.
-std::u16string fileVersionText(std::span<const std::uint8_t> block);
+// Looks up a sub-block as queryValue does: the system's own call where it has one.
+using QueryValue = std::function<std::optional<std::span<const std::uint8_t>>(
+    std::span<const std::uint8_t> block, std::u16string_view subBlock)>;
 
-// The two calls that fetch a file's version data; size 0 means it has none.
+// The FileVersion of the first translation, up to its NUL; empty when there is none.
+std::u16string fileVersionText(std::span<const std::uint8_t> block,
+                               const QueryValue& query = queryValue);
+
+// The calls that fetch a file's version data (size 0 means it has none) and query it.
 struct FileOperations
 {
     std::function<std::size_t(const std::string& path)> size;
     std::function<bool(const std::string& path, std::span<std::uint8_t> buffer)> read;
+    QueryValue query = queryValue;
 };
 
 std::u16string fileVersionText(const std::string& path, const FileOperations& operations);

@@ -1,7 +1,6 @@
 #include "platform/open_link.h"
 
-#include <QDesktopServices>
-#include <QUrl>
+#include "platform/desktop_open.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ void openLink(const QString& address)
     if (opener())
         opener()(address);
     else
-        QDesktopServices::openUrl(QUrl(address)); // returns at once; the outcome is not ours
+        openWithDesktop(address);
 }
 
 void setLinkOpener(std::function<void(const QString&)> replacement)

@@ -1,0 +1,9 @@
+#include "platform/desktop_open.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+void openWithDesktop(const QString& address)
+{
+    QDesktopServices::openUrl(QUrl(address));
+}
