@@ -1,0 +1,16 @@
+# Test programs of the Windows build run under Wine, each in the build's own Wine
+# prefix; GoogleTest is built for the target from Debian's source.
+set(INSTALL_GTEST OFF)
+add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# Wine finds the DLLs of Qt and of the compiler's runtime in their own folders.
+get_target_property(zinpod_qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_filename_component(zinpod_qt_bin ${zinpod_qt_core_dll} DIRECTORY)
+set(zinpod_dll_folders ${zinpod_qt_bin})
+foreach(name IN ITEMS libstdc++-6.dll libwinpthread-1.dll)
+    zinpod_compiler_dll(dll ${name})
+    get_filename_component(folder ${dll} DIRECTORY)
+    string(APPEND zinpod_dll_folders ":${folder}")
+endforeach()
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine_test.sh
+    ${CMAKE_BINARY_DIR}/wine-prefix ${zinpod_dll_folders})

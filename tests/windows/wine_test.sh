@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs a cross-built test program under Wine (the Windows build's emulator):
+#   wine_test.sh PREFIX DLL_FOLDERS PROGRAM [ARGUMENTS...]
+# PREFIX is made on first use, without network and without dialogs; DLL_FOLDERS
+# (host paths joined by ':') are where Wine looks for the program's DLLs.
+set -euo pipefail
+prefix=$1
+dll_folders=$2
+shift 2
+
+export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winebrowser.exe=d"
+# Test programs open no windows.
+unset DISPLAY WAYLAND_DISPLAY
+wine_path=
+IFS=: read -r -a folders <<<"$dll_folders"
+for folder in "${folders[@]}"; do
+    wine_path+="Z:${folder//\//\\};"
+done
+export WINEPATH=$wine_path
+
+mkdir -p "$(dirname "$prefix")"
+(
+    flock 9
+    [ -e "$prefix/system.reg" ] || timeout 120 wineboot --init >/dev/null 2>&1
+) 9>"$prefix.lock"
+exec wine "$@"
