@@ -26,6 +26,11 @@ packages=(
     desktop-file-utils appstream lintian dpkg-dev file binutils gzip devscripts
     # benchmarks
     libbenchmark-dev
+    # the Windows build (Qt cross-built from Debian's qtbase source), Wine with what its
+    # X driver loads, and the installer
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev wine wine64 fonts-wine nsis libxcomposite1 libxcursor1 libxfixes3 libxi6
+    libxinerama1 libxrandr2 libxrender1 libxxf86vm1
 )
 
 missing=()
@@ -34,11 +39,28 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "setup: installing ${missing[*]}"
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}" </dev/null
+apt_lists_stale=false
+# Debian's own qtbase source, for the Windows build of Qt.
+if [ -z "$(apt-get indextargets --format '$(IDENTIFIER)' 'Identifier: Sources')" ]; then
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    archive=$(apt-get indextargets --format '$(REPO_URI)' 'Identifier: Packages' "Release: $codename" |
+        head -n 1)
+    echo "setup: adding the source entry of $archive $codename"
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' "$archive" \
+        "$codename" /usr/share/keyrings/debian-archive-keyring.gpg |
+        "${sudo[@]}" tee /etc/apt/sources.list.d/zinpod-source.sources >/dev/null
+    apt_lists_stale=true
+fi
+if [ ${#missing[@]} -gt 0 ] || $apt_lists_stale; then
+    "${sudo[@]}" apt-get update -qq
+fi
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" </dev/null
+fi
+
+# Qt for the Windows build, built once and cached outside the work tree.
+"$(dirname "$0")/build-windows-qt.sh"

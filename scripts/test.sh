@@ -4,6 +4,7 @@
 #   2. the unit and widget tests again under AddressSanitizer and UBSan
 #   3. the fuzz targets, for a bounded time each
 #   4. the Debian package: validated, built, installed, started, removed
+#   5. the Windows build: cross-built; its unit tests, the program and its installer under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -34,3 +35,6 @@ for target in insertion version_data; do
 done
 
 tests/packaging/check_package.sh build-package
+
+scripts/build-windows.sh build-windows
+ctest --test-dir build-windows --output-on-failure --parallel "$jobs"

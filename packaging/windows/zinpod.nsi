@@ -1,11 +1,12 @@
 ; The Windows installer of Zinpod, built by the `installer` target:
 ;   makensis -DVERSION=... -DSTAGE=<folder> -DFILES=<list.nsh> -DICON=<ico> -DOUTFILE=<exe> zinpod.nsi
-; Installs for all users into Program Files, with a Start-menu shortcut and an
-; entry in Add/Remove Programs; /S installs and uninstalls silently.
-Unicode true
+; A 64-bit installer, as the program is, for all users into Program Files, with a
+; Start-menu shortcut and an entry in Add/Remove Programs; /S installs and
+; uninstalls silently.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
-!include "x64.nsh"
+!include "LogicLib.nsh"
 !include "${FILES}"
 
 !define PRODUCT "Zinpod"
@@ -36,29 +37,23 @@ VIAddVersionKey /LANG=1042 "LegalCopyright" "sorvelan.com"
 !insertmacro MUI_LANGUAGE "Korean"
 
 ; A running Zinpod holds its files open; its marker is the mutex "zinpodmutex".
+; Aborting here ends the (un)installer with exit code 2.
 !macro RefuseWhileRunning
     System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "zinpodmutex") p .r0'
     ${If} $0 P<> 0
         System::Call 'kernel32::CloseHandle(p r0)'
         MessageBox MB_ICONEXCLAMATION "진포드가 실행 중입니다. 트레이 메뉴의 $\"끝내기$\"로 끝낸 뒤 다시 시도하세요." /SD IDOK
-        SetErrorLevel 2
-        Quit
+        Abort
     ${EndIf}
 !macroend
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "진포드는 64비트 Windows에서 실행됩니다." /SD IDOK
-        Abort
-    ${EndIf}
     !insertmacro RefuseWhileRunning
-    SetRegView 64
     SetShellVarContext all
 FunctionEnd
 
 Function un.onInit
     !insertmacro RefuseWhileRunning
-    SetRegView 64
     SetShellVarContext all
 FunctionEnd
 

@@ -50,6 +50,8 @@ def catches_sigterm(pid):
 class Session:
     """One X display with its own runtime directory and session id."""
 
+    ICON_CLASS = r'\("zinpod" "Zinpod"\)'  # WM_CLASS of the docked icon's window
+
     def __init__(self, tray=True, size="1024x768"):
         self.tray = tray
         self.size = size
@@ -196,7 +198,7 @@ class Session:
         icons = []
         for tray in self.tray_windows():
             tree = self.x("xwininfo", "-tree", "-id", str(tray))
-            icons += [int(m, 16) for m in re.findall(r"(0x[0-9a-f]+) [^\n]*\(\"zinpod\" \"Zinpod\"\)", tree)]
+            icons += [int(m, 16) for m in re.findall(r"(0x[0-9a-f]+) [^\n]*" + self.ICON_CLASS, tree)]
         return icons
 
     def icon_centre(self):

@@ -8,6 +8,9 @@ zinpod_add_version_data(TARGET platform_tests
         "FileVersion=3.1.4.1 (test)"
         "ProductName=Zinpod tests"
         "ProductVersion=1.0.0.0")
+target_compile_definitions(platform_tests PRIVATE ZINPOD_PROGRAM_FILE="$<TARGET_FILE:zinpod>")
+
+add_executable(tray_notify windows/tray_notify.cpp)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(test_name IN ITEMS test_program test_installer)
@@ -15,7 +18,7 @@ foreach(test_name IN ITEMS test_program test_installer)
         COMMAND ${Python3_EXECUTABLE} -m unittest -v ${test_name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
     set_tests_properties(wine.${test_name} PROPERTIES
-        ENVIRONMENT "ZINPOD_WINDOWS_DIR=${PROJECT_BINARY_DIR}/Zinpod;ZINPOD_INSTALLER=${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe;ZINPOD_OBJDUMP=${CMAKE_OBJDUMP}"
+        ENVIRONMENT "ZINPOD_WINDOWS_DIR=${PROJECT_BINARY_DIR}/Zinpod;ZINPOD_INSTALLER=${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe;ZINPOD_TRAY_NOTIFY=$<TARGET_FILE:tray_notify>;ZINPOD_OBJDUMP=${CMAKE_OBJDUMP}"
         TIMEOUT 600
         RESOURCE_LOCK wine_session)
 endforeach()

@@ -3,16 +3,21 @@ WINEPREFIX per session, made without network and without dialogs, a Korean font
 made available to Wine, and every Wine process of that prefix ended with it."""
 
 import os
+import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
+import unittest
 
-from harness import Session, wait_for
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Session, wait_for  # noqa: E402
 
-WINDOWS_DIR = os.environ.get("ZINPOD_WINDOWS_DIR", os.path.join(os.path.dirname(__file__),
-                                                                "../../build-windows/Zinpod"))
-INSTALLER = os.environ.get("ZINPOD_INSTALLER", "")
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+WINDOWS_DIR = os.environ.get("ZINPOD_WINDOWS_DIR", os.path.join(ROOT, "build-windows", "Zinpod"))
+PROGRAM = os.path.join(WINDOWS_DIR, "zinpod.exe")
+TRAY_NOTIFY = os.environ.get("ZINPOD_TRAY_NOTIFY", os.path.join(ROOT, "build-windows", "tests", "tray_notify.exe"))
 # No Mono or Gecko to offer, no host menu entries or browsers started from inside.
 DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe,winebrowser.exe=d"
 KOREAN_FONTS = ["/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -20,6 +25,9 @@ KOREAN_FONTS = ["/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
 
 
 class WineSession(Session):
+    # Tray icons are X windows of Wine's explorer.exe, whichever program owns them.
+    ICON_CLASS = r'\("explorer\.exe" "explorer\.exe"\)'
+
     def __enter__(self):
         super().__enter__()
         try:
@@ -45,8 +53,13 @@ class WineSession(Session):
             shutil.rmtree(self.prefix, ignore_errors=True)
         return result
 
-    def wine(self, *argv, timeout=60):
-        return subprocess.run(argv, env=self.env, timeout=timeout, capture_output=True, text=True)
+    def wine(self, *argv, timeout=60, check=False):
+        # Wine speaks the Korean code page (949) on its console.
+        result = subprocess.run(argv, env=self.env, timeout=timeout, capture_output=True, text=True,
+                                errors="replace")
+        if check and result.returncode != 0:
+            raise AssertionError(f"{argv} failed ({result.returncode}): {result.stderr}")
+        return result
 
     def _add_fonts(self):
         fonts = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
@@ -58,3 +71,36 @@ class WineSession(Session):
     def c_path(self, windows_path):
         """The host path of a path on the prefix's drive C:."""
         return os.path.join(self.prefix, "drive_c", *windows_path.split("\\")[1:])
+
+    # -- the program ---------------------------------------------------------------
+    def start_zinpod(self, wait_docked=True, program=PROGRAM):
+        self.zinpod = self._spawn(["wine", program])
+        if wait_docked:
+            wait_for(lambda: self.docked_icons(), timeout=60, what="the icon docked")
+        return self.zinpod
+
+    def run_zinpod(self, timeout=15, program=PROGRAM):
+        return self._spawn(["wine", program]).wait(timeout=timeout)
+
+    def open_tray_menu(self, button=1):
+        """The shell's notice of a click on the icon, with the pointer on the icon.
+
+        Wine's X tray drops many real clicks: it hands a press to the Windows window
+        under the pointer, and the stand-in window that Wine makes for the tray's
+        socket often stands there above the icon. So the notice that Wine's tray
+        would send after a click is posted to the program instead."""
+        x, y = self.icon_centre()
+        self.xdotool("mousemove", str(x), str(y))
+        side = "left" if button == 1 else "right"
+        self.wine("wine", TRAY_NOTIFY, side, str(x), str(y), check=True)
+        return wait_for(lambda: self.menu_windows(), what="the tray menu")
+
+    def balloons(self):
+        return [w for w in self.windows(cls="explorer") if w not in self.docked_icons()]
+
+
+class WineTestCase(unittest.TestCase):
+    def session(self, **kwargs):
+        session = WineSession(**kwargs).__enter__()
+        self.addCleanup(session.__exit__, None, None, None)
+        return session

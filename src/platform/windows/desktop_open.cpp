@@ -1,6 +1,5 @@
 #include "platform/desktop_open.h"
 
-#include <shellapi.h>
 #include <windows.h>
 
 // The address goes to the shell exactly as stored; a URL object would re-encode it.

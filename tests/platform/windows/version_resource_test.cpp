@@ -110,3 +110,10 @@ TEST(VersionResource, FilesWithoutVersionDataHaveNone)
         EXPECT_EQ(version_data::fileVersionText(utf8(path), programFileOperations()), u"");
     }
 }
+
+// What the main window's version label shows after "V".
+TEST(VersionResource, ZinpodExeCarriesItsFileVersion)
+{
+    EXPECT_EQ(version_data::fileVersionText(ZINPOD_PROGRAM_FILE, programFileOperations()),
+              u"2.0.0.20");
+}

@@ -1,0 +1,100 @@
+"""zinpod.exe under Wine on an X session with a real tray: it starts hidden with its
+icon docked and the balloon, one instance per session, the tray menu copies to the X
+clipboard, "열기" shows the window, "끝내기" ends it."""
+
+import os
+import re
+import subprocess
+import time
+
+from wine import WINDOWS_DIR, WineTestCase, wait_for
+
+
+class ProgramTest(WineTestCase):
+    def setUp(self):
+        self.s = self.session()
+        self.s.start_zinpod()
+
+    def test_starts_hidden_with_the_balloon_and_a_second_start_leaves_it_alone(self):
+        s = self.s
+        self.assertEqual(len(s.docked_icons()), 1)
+        self.assertIsNone(s.main_window())
+        icon_x, icon_y = s.icon_centre()
+        balloon = wait_for(lambda: s.balloons(), what="the balloon")
+        left, top, width, height = s.geometry(balloon[0])
+        self.assertLess(abs(left + width - icon_x), 80, "the balloon points at the icon")
+
+        started = time.monotonic()
+        self.assertEqual(s.run_zinpod(timeout=15), 0)
+        self.assertLess(time.monotonic() - started, 10)
+        time.sleep(0.5)
+        self.assertEqual(len(s.docked_icons()), 1)
+        self.assertIsNone(s.main_window())
+        self.assertIsNone(s.zinpod.poll(), "the first instance runs on")
+
+    def test_a_quick_copy_reaches_the_x_clipboard_byte_exact(self):
+        s = self.s
+        s.open_tray_menu()
+        s.key(*["Down"] * 9, "Right", *["Down"] * 15, "Return")  # 특수 기호, item 15
+        s.wait_clipboard("\u03b8")
+        self.assertIsNone(s.main_window(), "a quick copy leaves the window hidden")
+
+    def test_open_shows_the_window_a_button_copies_and_quit_ends_with_0(self):
+        s = self.s
+        s.open_tray_menu()
+        s.key("Up", "Up", "Return")  # 열기
+        window = wait_for(lambda: s.main_window(), what="the main window")
+        time.sleep(0.5)
+        s.click_in_main(443, 168)  # ç on the accent row
+        s.wait_clipboard("\u00e7")
+        s.click_in_main(263, 274)  # ★ on "일반"
+        s.wait_clipboard("\u00e7\u2605")
+
+        s.key("alt+F4")
+        wait_for(lambda: not s.main_window(), what="the window hidden")
+        self.assertIsNone(s.zinpod.poll(), "closing only hides")
+
+        s.open_tray_menu()
+        s.key("Up", "Return")  # 끝내기
+        self.assertEqual(s.zinpod.wait(timeout=15), 0)
+        wait_for(lambda: not s.docked_icons(), what="the icon gone")
+        self.assertIsNotNone(window)
+
+
+
+class FolderTest(WineTestCase):
+    def test_the_folder_holds_exactly_the_dlls_the_program_loads(self):
+        s = self.session()
+        system = {name.lower() for name in os.listdir(s.c_path("C:\\windows\\system32"))}
+        # Windows matches DLL names without regard to case.
+        shipped = {os.path.relpath(os.path.join(folder, name), WINDOWS_DIR).replace(os.sep, "/").lower():
+                   os.path.join(folder, name)
+                   for folder, _, names in os.walk(WINDOWS_DIR) for name in names if name.endswith(".dll")}
+        shipped["zinpod.exe"] = os.path.join(WINDOWS_DIR, "zinpod.exe")
+        # Qt loads its plugins by name; everything else is reached through imports.
+        pending = ["zinpod.exe"] + sorted(d for d in shipped if "/" in d)
+        reached = set()
+        while pending:
+            current = pending.pop()
+            if current in reached:
+                continue
+            reached.add(current)
+            for imported in imports(shipped[current]):
+                if imported in shipped:
+                    pending.append(imported)
+                else:
+                    # API sets are names the loader maps onto system DLLs.
+                    self.assertTrue(imported in system or imported.startswith(("api-ms-", "ext-ms-")),
+                                    f"{current} needs {imported}, which is missing")
+        self.assertEqual(set(shipped) - reached, set(), "DLLs that nothing loads")
+
+
+def imports(path):
+    objdump = os.environ.get("ZINPOD_OBJDUMP", "x86_64-w64-mingw32-objdump")
+    dump = subprocess.run([objdump, "-p", path], capture_output=True, text=True, check=True).stdout
+    return [name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)]
+
+
+if __name__ == "__main__":
+    import unittest
+    unittest.main()
