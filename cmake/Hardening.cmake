@@ -11,7 +11,13 @@ if(ZINPOD_SANITIZE OR ZINPOD_FUZZ)
     return()
 endif()
 
-foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+set(zinpod_code_flags -fstack-protector-strong -fcf-protection)
+# Windows probes every stack growth itself, and MinGW's GCC 12 fails on the flag
+# (an internal error in its SEH prologue).
+if(NOT WIN32)
+    list(APPEND zinpod_code_flags -fstack-clash-protection)
+endif()
+foreach(flag IN LISTS zinpod_code_flags)
     string(MAKE_C_IDENTIFIER "ZINPOD_CXX_HAS${flag}" has_flag)
     check_cxx_compiler_flag(${flag} ${has_flag})
     # Also at the link: MinGW then adds the library its stack protector lives in.

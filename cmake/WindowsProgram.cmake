@@ -44,7 +44,8 @@ function(zinpod_install_windows_program target icon)
     install(FILES
         $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
         DESTINATION .)
-    foreach(name IN ITEMS libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
+    # libssp holds the stack protector of the hardened build.
+    foreach(name IN ITEMS libgcc_s_seh-1.dll libssp-0.dll libstdc++-6.dll libwinpthread-1.dll)
         zinpod_compiler_dll(dll ${name})
         install(FILES ${dll} DESTINATION .)
     endforeach()
@@ -73,7 +74,8 @@ function(zinpod_install_windows_program target icon)
             -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage} -DICON=${icon}
             -DFILES=${PROJECT_BINARY_DIR}/zinpod_files.nsh -DOUTFILE=${installer}
             ${zinpod_windows_dir}/zinpod.nsi
-        DEPENDS ${target} ${zinpod_windows_dir}/zinpod.nsi ${icon}
+        DEPENDS ${target} ${icon} ${zinpod_windows_dir}/zinpod.nsi ${zinpod_windows_dir}/file_list.cmake
+            ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
         COMMENT "Building the installer ${installer}"
         VERBATIM)
     add_custom_target(installer ALL DEPENDS ${installer})

@@ -10,7 +10,9 @@ zinpod_add_version_data(TARGET platform_tests
         "ProductVersion=1.0.0.0")
 target_compile_definitions(platform_tests PRIVATE ZINPOD_PROGRAM_FILE="$<TARGET_FILE:zinpod>")
 
+# Runs in the test sessions' prefixes, where no DLL folder is on the path.
 add_executable(tray_notify windows/tray_notify.cpp)
+target_link_options(tray_notify PRIVATE -static)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(test_name IN ITEMS test_program test_installer)
