@@ -1,8 +1,9 @@
 #include "platform/linux/x11_active_window.h"
 
+#include "platform/linux/x11_atom.h"
+
 #include <QGuiApplication>
 #include <cstdlib>
-#include <cstring>
 #include <xcb/xcb.h>
 
 bool x11WindowIsActive()
@@ -13,14 +14,7 @@ bool x11WindowIsActive()
     if (!x11)
         return false;
     xcb_connection_t* connection = x11->connection();
-    static const xcb_atom_t activeWindow = [connection] {
-        static const char name[] = "_NET_ACTIVE_WINDOW";
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return atom;
-    }();
+    static const xcb_atom_t activeWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_get_property_reply_t* property = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, root, activeWindow, XCB_ATOM_WINDOW, 0, 1),
