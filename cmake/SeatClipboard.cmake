@@ -15,9 +15,11 @@ function(zinpod_add_seat_clipboard target)
                 "copies will not reach Wayland programs that have the focus")
         endif()
         target_sources(${target} PRIVATE platform/seat_clipboard_none.cpp)
+        set(ZINPOD_SEAT_CLIPBOARD OFF CACHE INTERNAL "the Wayland seat clipboard is built")
         return()
     endif()
     message(STATUS "Data-control protocol: ${data_control_xml}")
+    set(ZINPOD_SEAT_CLIPBOARD ON CACHE INTERNAL "the Wayland seat clipboard is built")
     zinpod_wayland_protocol(${target} ${data_control_xml})
     target_sources(${target} PRIVATE
         platform/linux/seat_clipboard.cpp

@@ -78,6 +78,9 @@ class SwaySession:
     def __exit__(self, *exc):
         for process in reversed(self.processes):
             end_process(process)
+            for stream in (process.stdin, process.stdout):
+                if stream:
+                    stream.close()
         # XWayland is sway's child; it ends with its compositor, but never outlives the test.
         for pid in getattr(self, "sway_children", []):
             try:
@@ -98,14 +101,15 @@ class SwaySession:
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.runtime_dir,
                "XDG_RUNTIME_DIR": self.runtime_dir, "XDG_CONFIG_HOME": os.path.join(self.runtime_dir, "config"),
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
-        self.sway = subprocess.Popen(["unshare", "--user", "--map-user=1000", "--map-group=1000",
-                                      "sway", "-c", config], env=env, stdout=subprocess.DEVNULL,
-                                     stderr=open(os.path.join(self.runtime_dir, "sway.log"), "w"))
+        with open(os.path.join(self.runtime_dir, "sway.log"), "w") as log:
+            self.sway = subprocess.Popen(["unshare", "--user", "--map-user=1000", "--map-group=1000",
+                                          "sway", "-c", config], env=env, stdout=subprocess.DEVNULL, stderr=log)
         self.processes.append(self.sway)
         wait_for(lambda: os.path.exists(env_file) or self.sway.poll() is not None, timeout=15, what="sway")
         if self.sway.poll() is not None:
             raise AssertionError("sway did not start: " + self.log("sway.log"))
-        values = dict(line.split("=", 1) for line in open(env_file).read().splitlines() if "=" in line)
+        with open(env_file) as f:
+            values = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
         self.sway_env = {key: values[key] for key in ("WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK")}
         self.sway_children = self._children(self.sway.pid)
 
