@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Renders Zinpod on a virtual X server into docs/screenshots/: each page of the
-main window, the tray menu and the about window. Needs a build (build/zinpod)."""
+main window, the tray menu and the about window. Needs a build (build/zinpod).
+With --windows: the Windows build under Wine (build-windows/Zinpod), page 일반,
+the tray menu and the about window, as windows-*.png."""
 
 import os
 import subprocess
@@ -9,6 +11,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
 os.environ.setdefault("ZINPOD_BINARY", os.path.join(ROOT, "build", "zinpod"))
 
 from harness import Session, wait_for  # noqa: E402
@@ -30,31 +33,37 @@ def framed(session, window):
 
 
 def main():
+    windows = sys.argv[1:] == ["--windows"]
+    if windows:
+        from wine import WineSession as session_type
+        prefix, tabs = "windows-", {"general": TABS["general"]}
+    else:
+        session_type, prefix, tabs = Session, "", TABS
     os.makedirs(OUT, exist_ok=True)
-    with Session() as s:
+    with session_type() as s:
         s.start_zinpod()
         window = s.choose_open()
         s.click_in_main(443, 168)  # a letter in the box, so it is not empty
         s.type_text("Zinpod ")
         s.click_in_main(*TABS["faces"])
-        for name, tab in TABS.items():
+        for name, tab in tabs.items():
             s.click_in_main(*tab)
             s.xdotool("mousemove", "0", "700")
             time.sleep(0.3)
-            shoot(s, name, framed(s, window))
+            shoot(s, prefix + name, framed(s, window))
 
         s.click_in_main(*TABS["general"])
         s.open_tray_menu()
         s.key(*["Down"] * 9, "Right")
         time.sleep(0.4)
-        shoot(s, "tray-menu", (0, 0, 1024, 768))
+        shoot(s, prefix + "tray-menu", (0, 0, 1024, 768))
         s.key("Escape", "Escape")
 
         s.open_tray_menu()
         s.key("Down", "Return")
         about = wait_for(lambda: s.windows(name="진포드는..."), what="the about window")[0]
         time.sleep(0.3)
-        shoot(s, "about", framed(s, about))
+        shoot(s, prefix + "about", framed(s, about))
 
 
 if __name__ == "__main__":

@@ -32,12 +32,19 @@ class ProgramTest(WineTestCase):
         self.assertIsNone(s.main_window())
         self.assertIsNone(s.zinpod.poll(), "the first instance runs on")
 
-    def test_a_quick_copy_reaches_the_x_clipboard_byte_exact(self):
+    def test_a_quick_copy_reaches_the_x_clipboard_byte_exact_and_the_about_window_opens(self):
         s = self.s
         s.open_tray_menu()
         s.key(*["Down"] * 9, "Right", *["Down"] * 15, "Return")  # 특수 기호, item 15
         s.wait_clipboard("\u03b8")
         self.assertIsNone(s.main_window(), "a quick copy leaves the window hidden")
+
+        # The first item opens the about window; the version it shows comes from the
+        # program's resource (read through the system in the platform tests).
+        s.open_tray_menu()
+        s.key("Down", "Return")
+        about = wait_for(lambda: s.windows(name="진포드는..."), what="the about window")[0]
+        self.assertEqual(s.geometry(about)[2:], (294, 378))
 
     def test_open_shows_the_window_a_button_copies_and_quit_ends_with_0(self):
         s = self.s
@@ -60,6 +67,20 @@ class ProgramTest(WineTestCase):
         wait_for(lambda: not s.docked_icons(), what="the icon gone")
         self.assertIsNotNone(window)
 
+
+    def test_the_end_of_the_session_is_consented_to_while_the_window_holds_text(self):
+        s = self.s
+        s.open_tray_menu()
+        s.key("Up", "Up", "Return")  # 열기
+        wait_for(lambda: s.main_window(), what="the main window")
+        time.sleep(0.5)
+        s.click_in_main(443, 168)
+        s.wait_clipboard("\u00e7")
+        # Asks every window whether the session may end and, when all agree, tells
+        # them it does; a refusal would leave the program running.
+        self.assertEqual(s.wine("wineboot", "--end-session", timeout=60).returncode, 0)
+        self.assertEqual(s.zinpod.wait(timeout=15), 0)
+        wait_for(lambda: not s.docked_icons(), what="the icon gone")
 
 
 class FolderTest(WineTestCase):

@@ -2,6 +2,7 @@
 WINEPREFIX per session, made without network and without dialogs, a Korean font
 made available to Wine, and every Wine process of that prefix ended with it."""
 
+import codecs
 import os
 import re
 import shutil
@@ -94,6 +95,19 @@ class WineSession(Session):
         side = "left" if button == 1 else "right"
         self.wine("wine", TRAY_NOTIFY, side, str(x), str(y), check=True)
         return wait_for(lambda: self.menu_windows(), what="the tray menu")
+
+    def windows(self, name=None, cls=None, visible=True):
+        if name is None:
+            return super().windows(cls=cls, visible=visible)
+        # Wine writes a title into WM_NAME in the host locale's encoding; the UTF-8
+        # title is in _NET_WM_NAME.
+        return [w for w in super().windows(cls="zinpod", visible=visible) if self.title(w) == name]
+
+    def title(self, window):
+        value = self.x("xprop", "-id", str(window), "-notype", "_NET_WM_NAME").partition(" = ")[2].strip()
+        if not value.startswith('"'):
+            return None
+        return codecs.escape_decode(value[1:-1].encode())[0].decode("utf-8", "replace")
 
     def balloons(self):
         return [w for w in self.windows(cls="explorer") if w not in self.docked_icons()]
