@@ -83,6 +83,33 @@ class ProgramTest(WineTestCase):
         wait_for(lambda: not s.docked_icons(), what="the icon gone")
 
 
+class LinkTest(WineTestCase):
+    def test_update_hands_the_product_page_to_the_shell_and_nothing_else(self):
+        s = self.session()
+        # Wine's shell opens web addresses with winebrowser, which starts the host
+        # programs named in its "Browsers" value: here one that writes the address down.
+        opened = os.path.join(s.runtime_dir, "opened")
+        browser = os.path.join(s.runtime_dir, "browser")
+        with open(browser, "w") as script:
+            script.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
+        os.chmod(browser, 0o755)
+        s.wine("wine", "reg", "add", r"HKCU\Software\Wine\WineBrowser", "/v", "Browsers", "/d", browser,
+               "/f", check=True)
+        s.env["WINEDLLOVERRIDES"] = s.env["WINEDLLOVERRIDES"].replace(",winebrowser.exe", "")
+        s.start_zinpod()
+        s.open_tray_menu()
+        s.key("Up", "Up", "Return")  # 열기
+        window = wait_for(lambda: s.main_window(), what="the main window")
+        time.sleep(0.5)
+        s.click_in_main(453, 15)  # "Update"
+        wait_for(lambda: os.path.exists(opened), timeout=20, what="the shell to open the page")
+        time.sleep(1)
+        with open(opened) as record:
+            self.assertEqual(record.read(), "https://sorvelan.com/zinpod/\n")
+        self.assertEqual(s.main_window(), window, "the window stays as it was")
+        self.assertIsNone(s.zinpod.poll())
+
+
 class FolderTest(WineTestCase):
     def test_the_folder_holds_exactly_the_dlls_the_program_loads(self):
         s = self.session()
