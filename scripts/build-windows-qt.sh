@@ -14,8 +14,9 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/zinpod
 jobs=$(nproc)
 [ "$jobs" -le 12 ] || jobs=12
 
-# Only what Zinpod needs: Core, Gui, Widgets and the Windows plugins. OpenGL stays
-# (the Windows platform plugin needs it); Debian's source has no wintab.h.
+# Only what Zinpod needs: Core, Gui, Widgets and the Windows plugins (Windows draws
+# the fonts itself; no JPEG, PDF or Markdown). OpenGL stays (the Windows platform
+# plugin needs it); Debian's source has no wintab.h.
 configure=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -37,6 +38,11 @@ configure=(
     -DFEATURE_system_zlib=OFF
     -DFEATURE_zstd=OFF
     -DFEATURE_icu=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_freetype=OFF
 )
 
 key=$( (echo "$qt_version"; printf '%s\n' "${configure[@]}"; cat "$toolchain") |
@@ -64,7 +70,7 @@ mkdir -p "$work" "$prefix"
 log=$work/build.log
 started=$(date +%s)
 echo "qt-windows: building Qt $qt_version for Windows into $prefix" \
-    "(not cached yet; about 10 minutes with $jobs jobs; log in $log)"
+    "(not cached yet; about 6 minutes with 12 jobs, 30 with 2; log in $log)"
 
 fail() {
     echo "qt-windows: $1 failed; the end of $log:" >&2

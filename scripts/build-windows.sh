@@ -8,6 +8,10 @@ build=${1:-build-windows}
 
 scripts/build-windows-qt.sh
 qt=$(scripts/build-windows-qt.sh --print-prefix)
+# A build directory keeps the Qt it was first configured with: start it anew for another.
+if [ -e "$build/CMakeCache.txt" ] && ! grep -qF "$qt/" "$build/CMakeCache.txt"; then
+    rm -rf "$build"
+fi
 "$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build"
 echo "build-windows: $build/Zinpod/zinpod.exe and $(ls "$build"/Zinpod-*-setup.exe)"
