@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Zinpod needs on Debian 12, and only
-# what is missing; safe to run again.
+# what is missing; safe to run again. With --no-windows-qt it leaves out the one
+# long step, Qt's build for Windows, which only the Windows build needs.
 set -euo pipefail
 
 packages=(
@@ -63,4 +64,4 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Qt for the Windows build, built once and cached outside the work tree.
-"$(dirname "$0")/build-windows-qt.sh"
+[ "${1:-}" = --no-windows-qt ] || "$(dirname "$0")/build-windows-qt.sh"
