@@ -111,8 +111,14 @@ class Session:
 
     # -- X helpers -----------------------------------------------------------
     def x(self, *argv, check=False, timeout=10, stdin=None):
-        result = subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout,
-                                input=stdin)
+        # A window that goes away while a query walks the window tree makes the tool fail
+        # half-way (xdotool search, xwininfo -tree): that is no answer, so ask again.
+        query = argv[0] == "xwininfo" or tuple(argv[:2]) == ("xdotool", "search")
+        for _ in range(20 if query else 1):
+            result = subprocess.run(argv, env=self.env, capture_output=True, text=True,
+                                    timeout=timeout, input=stdin)
+            if "BadWindow" not in result.stderr:
+                break
         if check and result.returncode != 0:
             raise AssertionError(f"{argv} failed: {result.stderr}")
         return result.stdout
