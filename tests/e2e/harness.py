@@ -304,12 +304,44 @@ def close_window(session, window):
     session.xdotool("windowactivate", str(window))
     wait_for(lambda: "window id # " + hex(window) in session.x("xprop", "-root", "_NET_ACTIVE_WINDOW"),
              what="the window active")
-    time.sleep(0.2)  # the keyboard focus follows the activation a moment later
+    # The keyboard focus follows the activation a moment later.
+    wait_for(lambda: session.x("xdotool", "getwindowfocus", "-f").strip() == str(window),
+             what="the keyboard focus in the window")
     session.key("alt+F4")
+
+
+class MapNotices:
+    """The X server's notices of one window being mapped and unmapped, from its making
+    on: they show a window that went off the screen and came back, however quickly."""
+
+    def __init__(self, session, window):
+        from Xlib import X, display  # Debian's python3-xlib, which the tests' interpreter has
+
+        self._kinds = {X.MapNotify: "mapped", X.UnmapNotify: "unmapped"}
+        self._connection = display.Display(session.display)
+        self._connection.create_resource_object("window", window).change_attributes(
+            event_mask=X.StructureNotifyMask)
+        self._connection.sync()
+        self.seen = []
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self._connection.close()
+        return False
+
+    def read(self):
+        while self._connection.pending_events():
+            kind = self._kinds.get(self._connection.next_event().type)
+            if kind:
+                self.seen.append(kind)
+        return self.seen
 
 
 Session.window_icon_sizes = window_icon_sizes
 Session.close_window = close_window
+Session.map_notices = lambda session, window: MapNotices(session, window)
 
 
 # -- a private session bus --------------------------------------------------------
