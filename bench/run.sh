@@ -23,6 +23,7 @@ echo
 echo "== edit: InsertAtCaret and the auto-copy on a box at 1,900 of 2,048 units"
 runtime_dir="$(mktemp -d)"
 trap 'rm -rf "$runtime_dir"' EXIT
-XDG_RUNTIME_DIR="$runtime_dir" \
+# On no session bus: one started for the display (dbus-x11) would start a notification service.
+XDG_RUNTIME_DIR="$runtime_dir" DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/zinpod-no-bus \
     xvfb-run --auto-servernum --server-args="-nolisten tcp -screen 0 1024x768x24" \
     build-bench/bench/edit_benchmark --benchmark_repetitions="$repetitions"

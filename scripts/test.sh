@@ -1,40 +1,97 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test; exits non-zero on any failure.
+# Sets up, builds and runs every test, stage by stage:
 #   1. the whole suite: unit, widget (offscreen) and end-to-end (Xvfb) tests
 #   2. the unit and widget tests again under AddressSanitizer and UBSan
 #   3. the fuzz targets, for a bounded time each
 #   4. the Debian package: validated, built, installed, started, removed
 #   5. the Windows build: cross-built; its unit tests, the program and its installer under Wine
-set -euo pipefail
+# Each stage runs whatever the ones before it gave; the run ends with a summary of
+# every stage and its time, and exits non-zero when any failed. A skipped test fails.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+export CI=true
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build
-ctest --test-dir build --output-on-failure --parallel "$jobs"
+setup() {
+    scripts/setup.sh
+}
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZINPOD_SANITIZE=ON >/dev/null
-cmake --build build-sanitize
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" -E '^e2e\.'
+suite() {
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build build
+    ctest --test-dir build --output-on-failure --parallel "$jobs"
+}
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZINPOD_FUZZ=ON -DZINPOD_TESTS=OFF >/dev/null
-cmake --build build-fuzz --target insertion_fuzz version_data_fuzz
-for target in insertion version_data; do
-    work=$(mktemp -d)
-    echo "fuzz: $target for 30 s"
-    if ! build-fuzz/fuzz/${target}_fuzz -max_total_time=30 -print_final_stats=1 \
-        -artifact_prefix="$work/" "$work" "fuzz/corpus/$target" >"$work/log" 2>&1; then
-        tail -n 40 "$work/log"
-        exit 1
+sanitizers() {
+    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZINPOD_SANITIZE=ON >/dev/null
+    cmake --build build-sanitize
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+        ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" -E '^e2e\.'
+}
+
+fuzz() {
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZINPOD_FUZZ=ON -DZINPOD_TESTS=OFF >/dev/null
+    cmake --build build-fuzz --target insertion_fuzz version_data_fuzz
+    for target in insertion version_data; do
+        work=$(mktemp -d)
+        echo "fuzz: $target for 30 s"
+        if ! build-fuzz/fuzz/${target}_fuzz -max_total_time=30 -print_final_stats=1 \
+            -artifact_prefix="$work/" "$work" "fuzz/corpus/$target" >"$work/log" 2>&1; then
+            tail -n 40 "$work/log"
+            return 1
+        fi
+        grep -E '^(stat::number_of_executed_units|Done)' "$work/log"
+        rm -rf "$work"
+    done
+}
+
+package() {
+    tests/packaging/check_package.sh build-package
+}
+
+windows() {
+    scripts/build-windows.sh build-windows
+    ctest --test-dir build-windows --output-on-failure --parallel "$jobs"
+}
+
+# name|function|what it does
+stages=(
+    "set-up|setup|the packages the build and the tests need"
+    "1 suite|suite|unit, widget and end-to-end tests"
+    "2 sanitizers|sanitizers|unit and widget tests under ASan and UBSan"
+    "3 fuzz|fuzz|the fuzz targets, 30 s each"
+    "4 package|package|the Debian package built, checked, installed, started and removed"
+    "5 windows|windows|the Windows build and its tests under Wine"
+)
+
+duration() {
+    printf '%dm %02ds' $(($1 / 60)) $(($1 % 60))
+}
+
+results=()
+failed=0
+started=$SECONDS
+for stage in "${stages[@]}"; do
+    IFS='|' read -r name function description <<<"$stage"
+    echo "==> $name: $description"
+    stage_started=$SECONDS
+    # A subshell of its own, so that its first failing command ends the stage only.
+    (set -e; "$function")
+    status=$?
+    elapsed=$(duration $((SECONDS - stage_started)))
+    if [ "$status" -eq 0 ]; then
+        result=passed
+    else
+        result="FAILED ($status)"
+        failed=$((failed + 1))
     fi
-    grep -E '^(stat::number_of_executed_units|Done)' "$work/log"
-    rm -rf "$work"
+    echo "<== $name: $result in $elapsed"
+    results+=("$(printf '%-14s %-12s %s' "$name" "$result" "$elapsed")")
 done
 
-tests/packaging/check_package.sh build-package
-
-scripts/build-windows.sh build-windows
-ctest --test-dir build-windows --output-on-failure --parallel "$jobs"
+echo
+echo "== summary"
+printf '%s\n' "${results[@]}"
+echo "total $(duration $((SECONDS - started))): $failed of ${#stages[@]} stages failed"
+[ "$failed" -eq 0 ]

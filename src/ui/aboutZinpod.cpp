@@ -118,8 +118,10 @@ TfrmAboutZinpod::TfrmAboutZinpod(QWidget* parent)
 
 void TfrmAboutZinpod::ShowModal()
 {
-    if (isVisible())
+    if (isVisible()) {
+        bringToFront();
         return;
+    }
     // Window-modal, never application-modal: that would block the tray icon as well.
     QWidget* mainWindow = parentWidget();
     setWindowModality(mainWindow && mainWindow->isVisible() ? Qt::WindowModal : Qt::NonModal);
@@ -166,6 +168,25 @@ void TfrmAboutZinpod::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         QDialog::closeEvent(event);
+}
+
+// The window has no minimise button, yet some window managers (openbox) offer
+// minimising anyway. Minimised, it would still count as shown, so the tray's item
+// could not bring it back: it is put back on screen at once.
+void TfrmAboutZinpod::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QMetaObject::invokeMethod(this, &TfrmAboutZinpod::bringToFront, Qt::QueuedConnection);
+}
+
+void TfrmAboutZinpod::bringToFront()
+{
+    if (!isVisible())
+        return;
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
 }
 
 bool TfrmAboutZinpod::event(QEvent* event)

@@ -12,9 +12,10 @@ class TfrmAboutZinpod : public QDialog
 public:
     explicit TfrmAboutZinpod(QWidget* parent = nullptr);
 
-    // Shows the window and returns when it is closed; refused while it shows. The
-    // windows visible now cannot be used meanwhile, and only those: a main window
-    // opened from the tray in the meantime answers, as the tray itself always does.
+    // Shows the window and returns when it is closed. While it shows, a second
+    // showing is refused and brings it to the front instead. The windows visible now
+    // cannot be used meanwhile, and only those: a main window opened from the tray in
+    // the meantime answers, as the tray itself always does.
     void ShowModal();
     void FormActivate();
     void Button1Click();
@@ -24,8 +25,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void bringToFront();
+
     QLabel* lbVer = nullptr;
     bool placed = false;
 };

@@ -4,6 +4,7 @@ Every process is started and stopped by its own id, and every wait is bounded.""
 
 import os
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -13,6 +14,36 @@ import unittest
 
 BINARY = os.environ.get("ZINPOD_BINARY", os.path.join(os.path.dirname(__file__), "../../build/zinpod"))
 MAIN_TITLE = "Zinpod ::: Easy way for Unicode and Emoticons"
+
+# The session bus of a test without one: an address where nothing listens. Unset, the
+# address would let libdbus and GLib start a bus of their own for the test's display
+# where dbus-x11 is installed, as on any desktop, and that bus would start the
+# machine's notification service.
+NO_BUS = "unix:path=/nonexistent/zinpod-no-bus"
+# What a desktop session sets and a test session must not inherit: its display and
+# bus, its session manager (which the program would register with), the user's
+# configuration, and the choices of platform, theme, scale and input method that
+# change what the program shows.
+DESKTOP_VARIABLES = (
+    "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
+    "DESKTOP_SESSION", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
+    "XDG_DATA_HOME", "XDG_STATE_HOME", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
+    "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+    "QT_FONT_DPI", "QT_IM_MODULE", "GTK_IM_MODULE", "XMODIFIERS", "QT_ACCESSIBILITY",
+    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
+
+
+def session_environment(**values):
+    """This process' environment without the desktop session's part, on no bus, with `values`."""
+    env = {key: value for key, value in os.environ.items() if key not in DESKTOP_VARIABLES}
+    env["DBUS_SESSION_BUS_ADDRESS"] = NO_BUS
+    env.update(values)
+    return env
+
+
+def has_bus(env):
+    """Whether a session's environment points at a bus."""
+    return env.get("DBUS_SESSION_BUS_ADDRESS", NO_BUS) != NO_BUS
 
 
 def wait_for(predicate, timeout=10.0, interval=0.02, what="condition"):
@@ -63,10 +94,10 @@ class Session:
         self.runtime_dir = tempfile.mkdtemp(prefix="zinpod-e2e-")
         os.chmod(self.runtime_dir, 0o700)
         self._start_display()
-        self.env = dict(os.environ, DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir,
-                        XDG_SESSION_ID="e2e" + self.display.lstrip(":"))
-        for variable in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DBUS_SESSION_BUS_ADDRESS"):
-            self.env.pop(variable, None)
+        home = os.path.join(self.runtime_dir, "home")
+        os.mkdir(home)
+        self.env = session_environment(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir, HOME=home,
+                                       XDG_SESSION_ID="e2e" + self.display.lstrip(":"))
         self._spawn(["openbox", "--sm-disable"])
         wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x("xprop", "-root"), what="openbox")
         if self.tray:
@@ -273,15 +304,49 @@ def close_window(session, window):
     session.xdotool("windowactivate", str(window))
     wait_for(lambda: "window id # " + hex(window) in session.x("xprop", "-root", "_NET_ACTIVE_WINDOW"),
              what="the window active")
-    time.sleep(0.2)  # the keyboard focus follows the activation a moment later
+    # The keyboard focus follows the activation a moment later.
+    wait_for(lambda: session.x("xdotool", "getwindowfocus", "-f").strip() == str(window),
+             what="the keyboard focus in the window")
     session.key("alt+F4")
+
+
+class MapNotices:
+    """The X server's notices of one window being mapped and unmapped, from its making
+    on: they show a window that went off the screen and came back, however quickly."""
+
+    def __init__(self, session, window):
+        from Xlib import X, display  # Debian's python3-xlib, which the tests' interpreter has
+
+        self._kinds = {X.MapNotify: "mapped", X.UnmapNotify: "unmapped"}
+        self._connection = display.Display(session.display)
+        self._connection.create_resource_object("window", window).change_attributes(
+            event_mask=X.StructureNotifyMask)
+        self._connection.sync()
+        self.seen = []
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self._connection.close()
+        return False
+
+    def read(self):
+        while self._connection.pending_events():
+            kind = self._kinds.get(self._connection.next_event().type)
+            if kind:
+                self.seen.append(kind)
+        return self.seen
 
 
 Session.window_icon_sizes = window_icon_sizes
 Session.close_window = close_window
+Session.map_notices = lambda session, window: MapNotices(session, window)
 
 
-# -- StatusNotifierItem desktops: a private session bus, XFCE's panel, dunst --------
+# -- a private session bus --------------------------------------------------------
+# Nothing starts on it by activation: what runs there, the test started itself, and
+# not whichever of the machine's services (notification daemons, gvfs) is installed.
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -296,6 +361,27 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 </busconfig>
 """
 
+
+def start_bus(directory, env, timeout=10):
+    """A private session bus listening in `directory`: its dbus-daemon and its address."""
+    config = os.path.join(directory, "bus.conf")
+    with open(config, "w") as f:
+        f.write(BUS_CONFIG.format(dir=directory))
+    read_end, write_end = os.pipe()
+    daemon = subprocess.Popen(["dbus-daemon", "--config-file", config, "--nofork", "--print-address",
+                               str(write_end)], pass_fds=[write_end], env=env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        # The daemon writes its address in one line once it listens.
+        address = pipe.readline().strip() if select.select([pipe], [], [], timeout)[0] else ""
+    if not address:
+        end_process(daemon)
+        raise AssertionError("dbus-daemon did not start")
+    return daemon, address
+
+
+# -- StatusNotifierItem desktops: XFCE's panel and dunst on a private session bus ---
 # One panel along the top edge holding only the tray plugin (StatusNotifierItems and
 # XEmbed icons alike); a panel without a configuration would ask how to set itself up.
 XFCE_PANEL_CONFIG = """<?xml version="1.0" encoding="UTF-8"?>
@@ -376,18 +462,8 @@ class XfceSession(Session):
         return super().__exit__(*exc)
 
     def _start_bus(self):
-        config = os.path.join(self.runtime_dir, "bus.conf")
-        with open(config, "w") as f:
-            f.write(BUS_CONFIG.format(dir=self.runtime_dir))
-        read_end, write_end = os.pipe()
-        self.processes.append(subprocess.Popen(
-            ["dbus-daemon", "--config-file", config, "--nofork", "--print-address", str(write_end)],
-            pass_fds=[write_end], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            self.bus_address = pipe.readline().strip()
-        if not self.bus_address:
-            raise AssertionError("dbus-daemon did not start")
+        daemon, self.bus_address = start_bus(self.runtime_dir, self.env)
+        self.processes.append(daemon)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
 
     # -- the bus ---------------------------------------------------------------

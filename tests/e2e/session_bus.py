@@ -12,9 +12,10 @@ import time
 
 from gi.repository import Gio, GLib
 
-from harness import wait_for
+from harness import has_bus, start_bus, wait_for
 
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+DCONF_SERVICE = "/usr/libexec/dconf-service"
 FCITX5_CONFIG = {
     "profile": "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=hangul\n"
                "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n"
@@ -76,17 +77,16 @@ class SessionBus:
         session.env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
                            XDG_CACHE_HOME=os.path.join(home, "cache"),
                            XDG_DATA_HOME=os.path.join(home, "data"))
-        self.own_bus = "DBUS_SESSION_BUS_ADDRESS" not in session.env
+        self.own_bus = not has_bus(session.env)
         if self.own_bus:
-            daemon = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                 stdout=subprocess.PIPE)
-            address = self._read_line(daemon.stdout, "the session bus address")
-            daemon.stdout.close()
+            daemon, address = start_bus(session.runtime_dir, session.env)
+            self.pids.append(daemon.pid)
+            self.children[daemon.pid] = daemon
             session.env["DBUS_SESSION_BUS_ADDRESS"] = address
 
     def close(self):
-        # Services the bus started on demand are nobody's children: find them as its
-        # clients. They end after all else, before our bus.
+        # What forked away (ibus-daemon and what it starts) is nobody's child: find it
+        # among the bus' clients. It ends after all else, before our bus.
         first = 1 if self.own_bus else 0
         self.pids[first:first] = sorted(self.clients() - set(self.pids) - {p.pid for p in self.session.processes})
         while self.pids:
@@ -102,16 +102,16 @@ class SessionBus:
         self.children[process.pid] = process
         return process
 
-    def clients(self):
-        """The process ids of the bus' clients, ours excepted."""
-        pids = set()
+    def _ask_bus(self, questions):
+        """`questions(call)` with call(method, *args) asking the bus itself; None when the
+        bus does not answer."""
         try:
             bus = Gio.DBusConnection.new_for_address_sync(
                 self.session.env["DBUS_SESSION_BUS_ADDRESS"],
                 Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
                 None, None)
         except GLib.Error:
-            return pids
+            return None
 
         def call(method, *args):
             reply = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
@@ -120,16 +120,28 @@ class SessionBus:
             return reply.unpack()[0]
 
         try:
+            return questions(call)
+        except GLib.Error:
+            return None
+        finally:
+            bus.close_sync(None)
+
+    def bus_names(self):
+        return self._ask_bus(lambda call: call("ListNames")) or []
+
+    def clients(self):
+        """The process ids of the bus' clients, ours excepted."""
+        def client_pids(call):
+            pids = set()
             for name in call("ListNames"):
                 if name.startswith(":"):
                     try:
                         pids.add(call("GetConnectionUnixProcessID", name))
                     except GLib.Error:
                         pass  # gone meanwhile
-        except GLib.Error:
-            pass
-        bus.close_sync(None)
-        return pids - {os.getpid()}
+            return pids
+
+        return (self._ask_bus(client_pids) or set()) - {os.getpid()}
 
     def run(self, *argv, timeout=10):
         result = subprocess.run(argv, env=self.session.env, capture_output=True, text=True,
@@ -137,18 +149,6 @@ class SessionBus:
         if result.returncode != 0:
             raise AssertionError(f"{argv} failed: {result.stderr}")
         return result.stdout
-
-    def _read_line(self, stream, what):
-        os.set_blocking(stream.fileno(), False)
-        line = b""
-
-        def complete():
-            nonlocal line
-            line += stream.read() or b""
-            return line.endswith(b"\n")
-
-        wait_for(complete, timeout=10, what=what)
-        return line.decode().strip()
 
     # -- accessibility -------------------------------------------------------------
     def start_accessibility(self):
@@ -163,6 +163,8 @@ class SessionBus:
     def start_ibus(self, settings=()):
         """ibus with its Hangul engine as the X session's input method. `settings` are
         (schema, key, value) triples for gsettings, kept in the private dconf."""
+        self._spawn([DCONF_SERVICE])
+        wait_for(lambda: "ca.desrt.dconf" in self.bus_names(), what="dconf on the bus")
         for schema, key, value in settings:
             self.run("gsettings", "set", schema, key, value)
         self.run("ibus-daemon", "-d", "-x", "--panel=disable")

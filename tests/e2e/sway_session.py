@@ -15,7 +15,7 @@ import time
 
 from Xlib import X, display
 
-from harness import BINARY, end_process, wait_for
+from harness import BINARY, NO_BUS, end_process, session_environment, start_bus, wait_for
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VIRTUAL_POINTER = os.environ.get("ZINPOD_VIRTUAL_POINTER",
@@ -62,10 +62,9 @@ class SwaySession:
         self.runtime_dir = tempfile.mkdtemp(prefix="zinpod-sway-")
         os.chmod(self.runtime_dir, 0o700)
         self._start_sway()
-        self.env = {key: value for key, value in os.environ.items()
-                    if key not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS")}
-        self.env.update(XDG_RUNTIME_DIR=self.runtime_dir, XDG_SESSION_TYPE="wayland", HOME=self.runtime_dir,
-                        XDG_CONFIG_HOME=os.path.join(self.runtime_dir, "config"), **self.sway_env)
+        self.env = session_environment(XDG_RUNTIME_DIR=self.runtime_dir, XDG_SESSION_TYPE="wayland",
+                                       HOME=self.runtime_dir, **self.sway_env,
+                                       XDG_CONFIG_HOME=os.path.join(self.runtime_dir, "config"))
         self._start_bus()
         self.pointer = self._spawn([VIRTUAL_POINTER], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         wait_for(lambda: self.pointer.stdout.readline() == b"ready\n", timeout=10, what="the virtual pointer")
@@ -100,6 +99,7 @@ class SwaySession:
                     f"exec env > {env_file}.part && mv {env_file}.part {env_file}\n")
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.runtime_dir,
                "XDG_RUNTIME_DIR": self.runtime_dir, "XDG_CONFIG_HOME": os.path.join(self.runtime_dir, "config"),
+               "DBUS_SESSION_BUS_ADDRESS": NO_BUS,
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
         with open(os.path.join(self.runtime_dir, "sway.log"), "w") as log:
             self.sway = subprocess.Popen(["unshare", "--user", "--map-user=1000", "--map-group=1000",
@@ -121,10 +121,8 @@ class SwaySession:
         return children
 
     def _start_bus(self):
-        address = "unix:path=" + os.path.join(self.runtime_dir, "bus")
-        self._spawn(["dbus-daemon", "--session", "--nofork", "--address=" + address])
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        wait_for(lambda: os.path.exists(os.path.join(self.runtime_dir, "bus")), what="the session bus")
+        daemon, self.env["DBUS_SESSION_BUS_ADDRESS"] = start_bus(self.runtime_dir, self.env)
+        self.processes.append(daemon)
 
     def _start_waybar(self):
         config = os.path.join(self.runtime_dir, "waybar.json")

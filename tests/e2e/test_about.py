@@ -72,6 +72,40 @@ class AboutTest(ZinpodTestCase):
         s.click_in_main(110, 168)
         s.wait_clipboard("\u00e0")
 
+    # openbox offers minimising whatever the hints say; a minimised window would still
+    # count as shown, out of reach of the tray's item.
+    def test_minimised_anyway_it_comes_straight_back(self):
+        s = self.s
+        for main_window_shown in (False, True):
+            with self.subTest(main_window_shown=main_window_shown):
+                if main_window_shown:
+                    s.choose_open()
+                about = self.open_about()
+                with s.map_notices(about) as notices:
+                    s.xdotool("windowminimize", str(about))
+                    wait_for(lambda: notices.read()[-2:] == ["unmapped", "mapped"],
+                             what="the about window minimised and back")
+                self.assertTrue(s.is_viewable(about))
+                self.assertIn("Normal", s.x("xprop", "-id", str(about), "WM_STATE"))
+                self.assertNotIn("_NET_WM_STATE_HIDDEN", s.x("xprop", "-id", str(about), "_NET_WM_STATE"))
+                self.click_ok(about)
+                self.assertIsNone(s.zinpod.poll())
+        # openbox minimised the main window with it, which went to the tray as its own
+        # minimising does; it comes back and answers.
+        s.choose_open()
+        s.click_in_main(110, 168)  # à on the accent row
+        s.wait_clipboard("\u00e0")
+
+    def test_the_trays_item_brings_the_open_window_to_the_front(self):
+        s = self.s
+        about = self.open_about()
+        window = s.choose_open()  # now in front of the about window, and active
+        self.assertEqual(self.open_about(), about, "no second about window")
+        self.wait_active(about)
+        stacking = s.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING")  # bottom to top
+        self.assertGreater(stacking.index(hex(about)), stacking.index(hex(window)), stacking)
+        self.click_ok(about)
+
     def test_a_main_window_opened_afterwards_answers(self):
         s = self.s
         about = self.open_about()

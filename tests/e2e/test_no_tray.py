@@ -30,9 +30,10 @@ class NoTrayTest(ZinpodTestCase):
     def test_minimised_without_a_tray_it_comes_straight_back(self):
         s = self.session(tray=False)
         window = self.start_without_tray(s)
-        s.xdotool("windowminimize", str(window))
-        time.sleep(0.5)
-        wait_for(lambda: s.is_viewable(window), what="the window back on screen")
+        with s.map_notices(window) as notices:
+            s.xdotool("windowminimize", str(window))
+            wait_for(lambda: notices.read()[-2:] == ["unmapped", "mapped"], what="the window minimised and back")
+        self.assertTrue(s.is_viewable(window))
         self.assertIn("Normal", s.x("xprop", "-id", str(window), "WM_STATE"))
         self.assertIsNone(s.zinpod.poll())
 

@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import BINARY, ZinpodTestCase, wait_for
+from harness import BINARY, ZinpodTestCase, session_environment, wait_for
 
 
 class StartupTest(ZinpodTestCase):
@@ -65,7 +65,7 @@ class StartupTest(ZinpodTestCase):
         self.assertEqual((len(s.docked_icons()), len(other.docked_icons())), (1, 1))
 
     def test_without_a_display_it_says_so_in_one_line(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env = session_environment()
         for display in (None, ":9999"):
             with self.subTest(display=display):
                 if display:

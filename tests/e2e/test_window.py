@@ -1,6 +1,7 @@
 """What a user does in the main window, on a real X server with the real clipboard:
 buttons, typing, lists, greetings, the box's menu and keys, the window options."""
 
+import re
 import subprocess
 
 from harness import BINARY, ZinpodTestCase, wait_for
@@ -61,13 +62,19 @@ class WindowTest(ZinpodTestCase):
         s.key("ctrl+v")
         s.wait_clipboard("a\ubd99\uc5ec")
 
+    def window_state(self):
+        return self.s.x("xprop", "-id", str(self.window), "_NET_WM_STATE")
+
+    def switch_always_on_top(self):
+        self.s.click_in_main(100, 80, button=3)
+        wait_for(lambda: self.s.menu_windows(), what="the box's menu")
+        self.s.key("Down", "Down", "Down", "Down", "Return")  # 맨 위로
+
     def test_always_on_top_switches_the_same_window(self):
         s = self.s
-        state = lambda: s.x("xprop", "-id", str(self.window), "_NET_WM_STATE")
+        state = self.window_state
         self.assertNotIn("_NET_WM_STATE_ABOVE", state())
-        s.click_in_main(100, 80, button=3)
-        wait_for(lambda: s.menu_windows(), what="the box's menu")
-        s.key("Down", "Down", "Down", "Down", "Return")  # 맨 위로
+        self.switch_always_on_top()
         wait_for(lambda: "_NET_WM_STATE_ABOVE" in state(), what="the window above the others")
         self.assertEqual(s.main_window(), self.window)
 
@@ -76,11 +83,30 @@ class WindowTest(ZinpodTestCase):
         self.assertEqual(s.choose_open(), self.window)
         wait_for(lambda: "_NET_WM_STATE_ABOVE" in state(), what="still above after hiding")
 
-        s.click_in_main(100, 80, button=3)
-        wait_for(lambda: s.menu_windows(), what="the box's menu")
-        s.key("Down", "Down", "Down", "Down", "Return")
+        self.switch_always_on_top()
         wait_for(lambda: "_NET_WM_STATE_ABOVE" not in state(), what="a normal window again")
         self.assertEqual(s.main_window(), self.window)
+
+    def test_the_clipboard_error_stands_above_the_window_it_blocks(self):
+        s = self.s
+        s.set_silent_clipboard_owner()
+        error_boxes = lambda: [int(w) for w in s.x("xdotool", "search", "--onlyvisible", "--name", "^Zinpod$").split()]
+        stacking = lambda: [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", s.x(
+            "xprop", "-root", "_NET_CLIENT_LIST_STACKING"))]  # bottom to top
+        for on_top in (False, True):
+            with self.subTest(on_top=on_top):
+                if on_top:
+                    self.switch_always_on_top()
+                    wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.window_state(), what="the window on top")
+                s.key("ctrl+v")  # fails after a second: the owner never answers
+                box = wait_for(error_boxes, what="the error box")[0]
+                try:
+                    order = wait_for(lambda: box in stacking() and stacking(), what="the error box stacked")
+                    self.assertGreater(order.index(box), order.index(self.window), order)
+                    self.assertIn(hex(self.window), s.x("xprop", "-id", str(box), "WM_TRANSIENT_FOR"))
+                finally:
+                    s.key("Return")
+                    wait_for(lambda: not error_boxes(), what="the error box closed")
 
 
 def motif_hints(session, window):

@@ -53,7 +53,7 @@ class XfcePanelTest(ZinpodTestCase):
         self.assertTrue(self.near_the_icon(menu), f"menu at {s.geometry(menu)}, icon at {self.centre}")
         # The panel's menu skips separators: 특수 기호 is the ninth entry, θ its sixteenth.
         s.key(*["Down"] * 9, "Right")
-        time.sleep(0.3)  # the submenu opens a moment later
+        wait_for(lambda: len(s.host_menu_windows()) == 2, what="the submenu open beside the menu")
         s.key(*["Down"] * 15, "Return")
         s.wait_clipboard("\u03b8")
         s.click_at(*self.centre, button=3)

@@ -166,6 +166,19 @@ private slots:
         QCOMPARE(window->findChildren<TfrmAboutZinpod*>().size(), 1);
     }
 
+    // A window manager that minimises it anyway (openbox) gets it back on screen at once.
+    void minimisedAboutWindowComesBack()
+    {
+        bool back = false;
+        QTimer::singleShot(0, about.get(), [&] {
+            about->setWindowState(Qt::WindowMinimized);
+            back = QTest::qWaitFor([&] { return !about->isMinimized(); }) && about->isVisible();
+            about->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+        });
+        trayItem(QStringLiteral("pmAboutZinpod"))->trigger();
+        QVERIFY(back);
+    }
+
     // Whatever was on screen when the window opened is blocked, and only that: a main
     // window opened from the tray afterwards takes clicks.
     void aboutWindowBlocksOnlyWhatShowedAtItsOpening_data()

@@ -251,6 +251,28 @@ private slots:
         QCOMPARE(text(), QStringLiteral("hello"));
     }
 
+    // Modal, it must never open out of sight under the window it blocks.
+    void theErrorBoxStandsOverTheWindowItBlocks_data()
+    {
+        QTest::addColumn<bool>("onTop");
+        QTest::newRow("normal window") << false;
+        QTest::newRow("always on top") << true;
+    }
+
+    void theErrorBoxStandsOverTheWindowItBlocks()
+    {
+        QFETCH(bool, onTop);
+        if (onTop)
+            item("pmAlwaysOnTop")->trigger();
+        clipboard->refuse = true;
+        ErrorBoxWatcher watcher;
+        watcher.arm();
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(watcher.text, QStringLiteral("Cannot open clipboard: held by another program"));
+        QCOMPARE(watcher.transientParent, window->windowHandle());
+        QCOMPARE(watcher.staysOnTop, onTop);
+    }
+
     void emptyingLeavesTheClipboardAndTheFocus_data()
     {
         QTest::addColumn<QString>("trigger");

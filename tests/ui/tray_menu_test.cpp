@@ -229,6 +229,7 @@ private slots:
         quickCopyItem(QStringLiteral("pmArrows"), QStringLiteral("pmArrows1"))->trigger();
         QCOMPARE(watcher.caption, QStringLiteral("Zinpod"));
         QCOMPARE(watcher.text, QStringLiteral("Cannot open clipboard: held by another program"));
+        QCOMPARE(watcher.transientParent, window->windowHandle()); // the window it blocks
         QVERIFY(window->isVisible());
     }
 

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -98,11 +99,14 @@ protected:
     }
 };
 
-// Closes the next modal message box once it shows, recording its caption and text.
+// Closes the next modal message box once it shows, recording its caption, its text,
+// the window it stands over and whether it stays on top.
 struct ErrorBoxWatcher
 {
     QString caption;
     QString text;
+    QWindow* transientParent = nullptr;
+    bool staysOnTop = false;
 
     void arm()
     {
@@ -115,6 +119,8 @@ private:
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             caption = box->windowTitle();
             text = box->text();
+            transientParent = box->windowHandle()->transientParent();
+            staysOnTop = box->windowHandle()->flags() & Qt::WindowStaysOnTopHint;
             box->accept();
             return;
         }

@@ -17,9 +17,10 @@ target_link_options(tray_notify PRIVATE -static)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(test_name IN ITEMS test_program test_installer)
     add_test(NAME wine.${test_name}
-        COMMAND ${Python3_EXECUTABLE} -m unittest -v ${test_name}
+        COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/../e2e/run_tests.py ${test_name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
     set_tests_properties(wine.${test_name} PROPERTIES
+        SKIP_RETURN_CODE 77
         ENVIRONMENT "ZINPOD_WINDOWS_DIR=${PROJECT_BINARY_DIR}/Zinpod;ZINPOD_INSTALLER=${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe;ZINPOD_TRAY_NOTIFY=$<TARGET_FILE:tray_notify>;ZINPOD_OBJDUMP=${CMAKE_OBJDUMP}"
         TIMEOUT 600
         RESOURCE_LOCK wine_session)

@@ -5,20 +5,39 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 #include <xcb/xcb.h>
 
 namespace {
 
+xcb_connection_t* x11Connection()
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    // The offscreen platform answers as X11 too, but has no connection.
+    return x11 ? x11->connection() : nullptr;
+}
+
+std::vector<xcb_atom_t> wmState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t state)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 64), nullptr);
+    std::vector<xcb_atom_t> atoms;
+    if (reply && reply->format == 32) {
+        const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return atoms;
+}
+
 // Qt 6 re-creates an X11 window at its next showing once its stay-on-top flag has
 // changed, which gives it a new id; so the state is kept here, in the window
 // manager's terms, and Qt's flags are left alone.
 bool setOnX11(QWidget* widget, bool on, bool mapped)
 {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers as X11 too, but has no connection.
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (!connection || !widget->internalWinId())
         return false;
     const auto window = xcb_window_t(widget->internalWinId());
@@ -39,15 +58,7 @@ bool setOnX11(QWidget* widget, bool on, bool mapped)
                        reinterpret_cast<const char*>(&message));
     } else {
         // Not on screen: the window manager reads the state when the window is mapped.
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, state, XCB_ATOM_ATOM, 0, 64),
-            nullptr);
-        std::vector<xcb_atom_t> atoms;
-        if (reply && reply->format == 32) {
-            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-            atoms.assign(values, values + xcb_get_property_value_length(reply) / 4);
-        }
-        free(reply);
+        std::vector<xcb_atom_t> atoms = wmState(connection, window, state);
         std::erase(atoms, above);
         if (on)
             atoms.push_back(above);
@@ -68,4 +79,17 @@ void setStaysOnTop(QWidget* window, bool on, bool mapped)
         native->setFlag(Qt::WindowStaysOnTopHint, on);
     else
         window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+// On X11 the window manager's state of the window, which setStaysOnTop keeps.
+bool staysOnTop(const QWidget* window)
+{
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window->internalWinId()) {
+        const QWindow* native = window->windowHandle();
+        return (native ? native->flags() : window->windowFlags()) & Qt::WindowStaysOnTopHint;
+    }
+    const std::vector<xcb_atom_t> atoms = wmState(connection, xcb_window_t(window->internalWinId()),
+                                                  internAtom(connection, "_NET_WM_STATE"));
+    return std::ranges::find(atoms, internAtom(connection, "_NET_WM_STATE_ABOVE")) != atoms.end();
 }

@@ -11,3 +11,9 @@ void setStaysOnTop(QWidget* window, bool on, bool)
     else
         window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
 }
+
+bool staysOnTop(const QWidget* window)
+{
+    const QWindow* native = window->windowHandle();
+    return (native ? native->flags() : window->windowFlags()) & Qt::WindowStaysOnTopHint;
+}
