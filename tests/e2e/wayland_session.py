@@ -111,7 +111,10 @@ class WaylandSession:
 
     # -- the clipboard and X windows -------------------------------------------
     def wayland_clipboard(self):
-        result = subprocess.run(["wl-paste", "-n"], env=self.env, capture_output=True, timeout=5)
+        try:
+            result = subprocess.run(["wl-paste", "-n"], env=self.env, capture_output=True, timeout=5)
+        except subprocess.TimeoutExpired:
+            return None  # an owner that does not answer (seen on KWin before the first copy)
         return result.stdout.decode("utf-8", "surrogatepass") if result.returncode == 0 else None
 
     def wait_wayland_clipboard(self, expected, timeout=5):
