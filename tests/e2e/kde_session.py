@@ -44,8 +44,8 @@ workspace.clientList().forEach(function (client) {
     }
 });
 """
-# Where each paste client stands: (left, top, width, height) of its frame.
-# Below the middle of the screen, where Zinpod's main window shows.
+# Where each paste client stands, (left, top, width, height) of its frame: below
+# Zinpod's main window, which shows in the middle of the screen.
 PASTE_CLIENT_PLACES = {"wayland": (300, 580, 320, 120), "x11": (700, 580, 320, 120)}
 ENTRY_BACKGROUND = (255, 255, 255)
 # QImage formats KWin writes its screenshots in: 32 bits a pixel, blue first in memory.
