@@ -21,6 +21,9 @@ packages=(
     sway xwayland waybar dunst foot wl-clipboard grim dbus-daemon
     # XFCE's panel, whose tray hosts StatusNotifierItems on X11
     xfce4-panel xfconf
+    # KDE Plasma on Wayland: KWin, Plasma's shell with its tray and notifications (Qt 5's
+    # Wayland platform for it), and a GTK window to paste into
+    kwin-wayland plasma-workspace plasma-desktop qtwayland5 gir1.2-gtk-3.0
     # sanitizers and fuzzing
     clang libclang-rt-14-dev
     # packaging checks
