@@ -10,12 +10,12 @@ import re
 import shutil
 import signal
 import subprocess
-import tempfile
 import time
 
 from Xlib import X, display
 
-from harness import BINARY, end_process, wait_for
+from harness import BINARY, wait_for
+from private_session import AS_UNPRIVILEGED, PrivateSession, child_pids
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VIRTUAL_POINTER = os.environ.get("ZINPOD_VIRTUAL_POINTER",
@@ -40,27 +40,19 @@ def read_ppm(data):
             for y in range(height)]
 
 
-class SwaySession:
+class SwaySession(PrivateSession):
     """sway, its XWayland display, a session bus, waybar and dunst."""
 
+    prefix = "zinpod-sway-"
+
     def __init__(self, bar=True, notifications=True):
+        super().__init__()
         self.bar = bar
         self.with_notifications = notifications
-        self.processes = []
-        self.zinpod = None
 
-    # -- set-up and tear-down -------------------------------------------------
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
-
+    # -- set-up ------------------------------------------------------------------
     def _start(self):
-        self.runtime_dir = tempfile.mkdtemp(prefix="zinpod-sway-")
-        os.chmod(self.runtime_dir, 0o700)
+        self._make_runtime_dir()
         self._start_sway()
         self.env = {key: value for key, value in os.environ.items()
                     if key not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS")}
@@ -75,21 +67,6 @@ class SwaySession:
             self._spawn(["dunst"])
             wait_for(lambda: self.dunstctl("count", "displayed").strip().isdigit(), what="dunst on the bus")
 
-    def __exit__(self, *exc):
-        for process in reversed(self.processes):
-            end_process(process)
-            for stream in (process.stdin, process.stdout):
-                if stream:
-                    stream.close()
-        # XWayland is sway's child; it ends with its compositor, but never outlives the test.
-        for pid in getattr(self, "sway_children", []):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-        shutil.rmtree(self.runtime_dir, ignore_errors=True)
-        return False
-
     def _start_sway(self):
         env_file = os.path.join(self.runtime_dir, "sway.env")
         config = os.path.join(self.runtime_dir, "sway.config")
@@ -102,8 +79,8 @@ class SwaySession:
                "XDG_RUNTIME_DIR": self.runtime_dir, "XDG_CONFIG_HOME": os.path.join(self.runtime_dir, "config"),
                "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
         with open(os.path.join(self.runtime_dir, "sway.log"), "w") as log:
-            self.sway = subprocess.Popen(["unshare", "--user", "--map-user=1000", "--map-group=1000",
-                                          "sway", "-c", config], env=env, stdout=subprocess.DEVNULL, stderr=log)
+            self.sway = subprocess.Popen(AS_UNPRIVILEGED + ["sway", "-c", config], env=env,
+                                         stdout=subprocess.DEVNULL, stderr=log)
         self.processes.append(self.sway)
         wait_for(lambda: os.path.exists(env_file) or self.sway.poll() is not None, timeout=15, what="sway")
         if self.sway.poll() is not None:
@@ -111,20 +88,8 @@ class SwaySession:
         with open(env_file) as f:
             values = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
         self.sway_env = {key: values[key] for key in ("WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK")}
-        self.sway_children = self._children(self.sway.pid)
-
-    def _children(self, pid):
-        children = []
-        for task in os.listdir(f"/proc/{pid}/task"):
-            with open(f"/proc/{pid}/task/{task}/children") as f:
-                children += [int(c) for c in f.read().split()]
-        return children
-
-    def _start_bus(self):
-        address = "unix:path=" + os.path.join(self.runtime_dir, "bus")
-        self._spawn(["dbus-daemon", "--session", "--nofork", "--address=" + address])
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        wait_for(lambda: os.path.exists(os.path.join(self.runtime_dir, "bus")), what="the session bus")
+        # XWayland is sway's child; it ends with its compositor, but never outlives the test.
+        self.strays = child_pids(self.sway.pid)
 
     def _start_waybar(self):
         config = os.path.join(self.runtime_dir, "waybar.json")
@@ -137,25 +102,6 @@ class SwaySession:
                     "window#waybar { background: #%02x%02x%02x; }\n" % BAR_BACKGROUND)
         self._spawn(["waybar", "-c", config, "-s", style])
         wait_for(self._bar_drawn, what="waybar")
-
-    def _spawn(self, argv, **kwargs):
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        process = subprocess.Popen(argv, env=self.env, stderr=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def log(self, name):
-        try:
-            with open(os.path.join(self.runtime_dir, name)) as f:
-                return f.read()[-2000:]
-        except OSError:
-            return ""
-
-    def run(self, *argv, timeout=10, check=True):
-        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout)
-        if check and result.returncode != 0:
-            raise AssertionError(f"{argv} failed: {result.stderr.decode(errors='replace')}")
-        return result.stdout.decode("utf-8", "surrogatepass")
 
     # -- sway ------------------------------------------------------------------
     def swaymsg(self, *argv):
