@@ -46,7 +46,7 @@ SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus
 </busconfig>
 """
 KEYSYMS = {"Up": 0xff52, "Down": 0xff54, "Left": 0xff51, "Right": 0xff53, "Return": 0xff0d, "Escape": 0xff1b,
-           "ctrl": 0xffe3, "a": 0x61, "v": 0x76}
+           "F4": 0xffc1, "shift": 0xffe1, "ctrl": 0xffe3, "alt": 0xffe9, "a": 0x61, "v": 0x76}
 BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}  # BTN_LEFT, BTN_MIDDLE, BTN_RIGHT
 
 
@@ -234,7 +234,9 @@ class GnomeSession(PrivateSession):
             const labelOf = i => i.label ? i.label.text : null;
             const focus = global.stage.key_focus;
             const focused = items.find(i => i.actor === focus || i.actor.contains(focus)) || null;
-            return {items: items.map(labelOf), focused: focused ? labelOf(focused) : null,
+            const [x, y] = menu.actor.get_transformed_position();
+            const [width, height] = menu.actor.get_transformed_size();
+            return {items: items.map(labelOf), focused: focused ? labelOf(focused) : null, x, y, width, height,
                     submenu: items.filter(i => i.menu && i.menu.isOpen).map(labelOf)};
         })()""")
 
@@ -271,6 +273,18 @@ class GnomeSession(PrivateSession):
             return w ? [w.get_title(), w.get_client_type() === 1] : null;
         })()""")
 
+    def x_windows(self, wm_class):
+        """Title and geometry of the shown windows of X clients of that class, menus included."""
+        return self.eval(f"""global.get_window_actors().map(a => a.meta_window)
+            .filter(w => w.get_client_type() === 1 && (w.get_wm_class() || "").toLowerCase() === {json.dumps(wm_class.lower())} && w.showing_on_its_workspace())
+            .map(w => {{ const r = w.get_frame_rect(); return [w.get_title(), r.x, r.y, r.width, r.height]; }})""") or []
+
+    def click_in_box(self, title):
+        """A click into the input box of Zinpod's main window, which gives it the focus."""
+        _, x, y, width, _ = next(w for w in self.x_windows("zinpod") if w[0] == title)
+        self.click_at(x + width // 2, y + 60)
+        self.wait_focused(title)
+
     def pointer(self):
         x, y, _ = self.eval("global.get_pointer()")
         return x, y
@@ -285,9 +299,10 @@ class GnomeSession(PrivateSession):
             wait_for(lambda: self.pointer() != at, timeout=2, what="the pointer moving")
         raise AssertionError(f"the pointer does not reach {(x, y)}: it is at {self.pointer()}")
 
-    def click_at(self, x, y, button=1):
+    def click_at(self, x, y, button=1, clicks=1):
         self.move_to(x, y)
-        self.remote.button(BUTTONS[button])
+        for _ in range(clicks):
+            self.remote.button(BUTTONS[button])
 
     def key(self, *keys):
         """Keys, "ctrl+v" for a key with Control held."""
@@ -295,8 +310,10 @@ class GnomeSession(PrivateSession):
             parts = key.split("+")
             for part in parts:
                 self.remote.keysym(KEYSYMS[part], True)
+                time.sleep(0.02)
             for part in reversed(parts):
                 self.remote.keysym(KEYSYMS[part], False)
+                time.sleep(0.02)
             time.sleep(0.05)
 
     # -- programs in the session ---------------------------------------------------
@@ -306,17 +323,23 @@ class GnomeSession(PrivateSession):
                               env=dict(self.env, GDK_BACKEND=backend), stdin=subprocess.PIPE,
                               stdout=subprocess.PIPE)
         window = PasteWindow(process, title)
-        self.wait_focused(window)
+        self.wait_focused(title)
         return window
 
-    def wait_focused(self, window):
-        wait_for(lambda: (self.focused_window() or [None])[0] == window.title, what=window.title + " focused")
+    def wait_focused(self, title):
+        _, x_client = wait_for(lambda: (self.focused_window() or [None])[0] == title and self.focused_window(),
+                               what=title + " focused")
+        if x_client:
+            # The first key that mutter's virtual keyboard sends to an X window after the
+            # focus came to it is lost (in GTK's X windows as in Zinpod's): a lone Shift
+            # goes first.
+            self.key("shift")
 
-    def activate(self, window):
-        """Gives a window the focus, as a click on it would."""
+    def activate(self, title):
+        """Gives the window of that title the focus, as a click on it would."""
         self.eval(f"global.get_window_actors().map(a => a.meta_window)"
-                  f".find(w => w.get_title() === {json.dumps(window.title)}).activate(global.get_current_time())")
-        self.wait_focused(window)
+                  f".find(w => w.get_title() === {json.dumps(title)}).activate(global.get_current_time())")
+        self.wait_focused(title)
 
     def paste_into(self, window):
         """What a Ctrl+V into the window's emptied entry gives."""
