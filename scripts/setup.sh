@@ -19,6 +19,9 @@ packages=(
     fcitx5 fcitx5-hangul fcitx5-frontend-qt6
     # a real Wayland desktop: sway with XWayland, waybar's tray, dunst, foot and the clipboard tools
     sway xwayland waybar dunst foot wl-clipboard grim dbus-daemon
+    # GNOME 43 on Wayland: the shell on mutter's headless backend, the AppIndicator extension,
+    # gjs for the shell's notification service, and GTK for the windows pasted into
+    gnome-shell mutter gnome-shell-extension-appindicator gjs gsettings-desktop-schemas gir1.2-gtk-3.0
     # XFCE's panel, whose tray hosts StatusNotifierItems on X11
     xfce4-panel xfconf
     # sanitizers and fuzzing

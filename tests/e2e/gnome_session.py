@@ -155,7 +155,7 @@ class GnomeSession(PrivateSession):
         activated = self.bus_clients()
         desktop = [pid for process in self.processes[self.desktop_from:] for pid in descendants(process.pid)]
         for process in reversed(self.processes[self.desktop_from:]):
-            end_process(process.pid, process)
+            self._end(process)
         for pid in sorted(set(desktop) | activated | self.bus_clients()):
             end_process(pid)
         del self.processes[self.desktop_from:]
@@ -326,9 +326,9 @@ class GnomeSession(PrivateSession):
         self.wait_focused(title)
         return window
 
-    def wait_focused(self, title):
+    def wait_focused(self, title, timeout=10):
         _, x_client = wait_for(lambda: (self.focused_window() or [None])[0] == title and self.focused_window(),
-                               what=title + " focused")
+                               timeout=timeout, what=title + " focused")
         if x_client:
             # The first key that mutter's virtual keyboard sends to an X window after the
             # focus came to it is lost (in GTK's X windows as in Zinpod's): a lone Shift

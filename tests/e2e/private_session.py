@@ -51,10 +51,7 @@ class PrivateSession:
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
-            end_process(process)
-            for stream in (process.stdin, process.stdout):
-                if stream:
-                    stream.close()
+            self._end(process)
         for pid in self.strays:
             try:
                 os.kill(pid, signal.SIGKILL)
@@ -63,6 +60,13 @@ class PrivateSession:
         if hasattr(self, "runtime_dir"):
             shutil.rmtree(self.runtime_dir, ignore_errors=True)
         return False
+
+    @staticmethod
+    def _end(process):
+        end_process(process)
+        for stream in (process.stdin, process.stdout):
+            if stream:
+                stream.close()
 
     def _make_runtime_dir(self):
         self.runtime_dir = tempfile.mkdtemp(prefix=self.prefix)

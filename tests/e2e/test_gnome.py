@@ -139,10 +139,8 @@ class GnomeWithoutTray(GnomeTestCase):
     def test_the_window_shows_at_start_and_closing_it_ends_the_program(self):
         self.assertIsNone(self.s.watcher_property("IsStatusNotifierHostRegistered"), "no tray at all")
         self.s.start_zinpod()
-        wait_for(lambda: (self.s.focused_window() or [None])[0] == MAIN_TITLE, timeout=3,
-                 what="the main window shown and focused at start")
+        self.s.wait_focused(MAIN_TITLE, timeout=3)  # shown at start
         self.assertEqual([w[0] for w in self.s.x_windows("zinpod")], [MAIN_TITLE])
-        self.s.click_in_box(MAIN_TITLE)
         self.s.key("a")
         self.assert_pastes("a", [self.wayland_window, self.x_window])
         self.s.activate(MAIN_TITLE)
