@@ -164,10 +164,9 @@ class GnomeSession(PrivateSession):
         return super().__exit__(*exc)
 
     # -- the bus -----------------------------------------------------------------
-    def call(self, destination, path, interface, method, args=None, reply=None, timeout_ms=3000):
-        return self.bus.call_sync(destination, path, interface, method, args,
-                                  GLib.VariantType(reply) if reply else None, Gio.DBusCallFlags.NONE,
-                                  timeout_ms, None).unpack()
+    def call(self, destination, path, interface, method, args=None):
+        return self.bus.call_sync(destination, path, interface, method, args, None, Gio.DBusCallFlags.NONE,
+                                  3000, None).unpack()
 
     def name_owner_pid(self, name):
         try:
@@ -217,8 +216,7 @@ class GnomeSession(PrivateSession):
             .map(([key, actor]) => {
                 const [x, y] = actor.get_transformed_position();
                 const [width, height] = actor.get_transformed_size();
-                return {id: actor._indicator.id, bus: actor._indicator.busName,
-                        x, y, width, height, shown: actor.visible && actor.mapped,
+                return {id: actor._indicator.id, x, y, width, height, shown: actor.visible && actor.mapped,
                         items: actor.menu.numMenuItems};
             })""") or []
 
@@ -226,18 +224,14 @@ class GnomeSession(PrivateSession):
         return next((i for i in self.indicators() if i["id"] == "Zinpod" and i["shown"]), None)
 
     def open_menu(self):
-        """Labels of the open menu's items and of the one that has the key focus, or None."""
+        """The top bar's open menu: its items' labels (separators empty) and geometry, or None."""
         return self.eval("""(() => {
             const menu = Main.panel.menuManager.activeMenu;
             if (!menu || !menu.isOpen) return null;
             const items = menu._getMenuItems().filter(i => i.visible);
-            const labelOf = i => i.label ? i.label.text : null;
-            const focus = global.stage.key_focus;
-            const focused = items.find(i => i.actor === focus || i.actor.contains(focus)) || null;
             const [x, y] = menu.actor.get_transformed_position();
             const [width, height] = menu.actor.get_transformed_size();
-            return {items: items.map(labelOf), focused: focused ? labelOf(focused) : null, x, y, width, height,
-                    submenu: items.filter(i => i.menu && i.menu.isOpen).map(labelOf)};
+            return {items: items.map(i => i.label ? i.label.text : ''), x, y, width, height};
         })()""")
 
     def focus_label(self):
