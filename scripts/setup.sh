@@ -19,11 +19,16 @@ packages=(
     fcitx5 fcitx5-hangul fcitx5-frontend-qt6
     # a real Wayland desktop: sway with XWayland, waybar's tray, dunst, foot and the clipboard tools
     sway xwayland waybar dunst foot wl-clipboard grim dbus-daemon
+    # a small GTK window that pastes, native on Wayland or through XWayland
+    gir1.2-gtk-3.0
+    # KDE Plasma on Wayland: KWin, Plasma's shell with its tray and notifications (Qt 5's
+    # Wayland platform for it)
+    kwin-wayland plasma-workspace plasma-desktop qtwayland5
+    # GNOME 43 on Wayland: the shell on mutter's headless backend, the AppIndicator extension
+    # and gjs for the shell's notification service
+    gnome-shell mutter gnome-shell-extension-appindicator gjs gsettings-desktop-schemas
     # XFCE's panel, whose tray hosts StatusNotifierItems on X11
     xfce4-panel xfconf
-    # KDE Plasma on Wayland: KWin, Plasma's shell with its tray and notifications (Qt 5's
-    # Wayland platform for it), and a GTK window to paste into
-    kwin-wayland plasma-workspace plasma-desktop qtwayland5 gir1.2-gtk-3.0
     # sanitizers and fuzzing
     clang libclang-rt-14-dev
     # packaging checks
