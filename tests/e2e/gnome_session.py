@@ -8,20 +8,25 @@ world-writable); X clients outside reach XWayland at its abstract socket."""
 
 import json
 import os
-import select
-import shutil
 import subprocess
 import sys
 import time
 
 from gi.repository import Gio, GLib
 
-from harness import BINARY, wait_for
-from private_session import AS_UNPRIVILEGED, PrivateSession, child_pids
+from harness import wait_for
 from session_bus import end_process
+from wayland_session import PROGRAMS as WAYLAND_PROGRAMS, WaylandSession, child_pids, missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-PROGRAMS = ("gnome-shell", "gjs", "Xwayland", "dbus-daemon", "gsettings", "unshare")
+PROGRAMS = WAYLAND_PROGRAMS + ("gnome-shell", "gjs", "gsettings")
+# What the desktop starts on its session bus by activation: dconf, which keeps the
+# settings, and the shell's notification service.
+SERVICES = ("ca.desrt.dconf", "org.gnome.Shell.Notifications")
+# mutter wants /tmp/.X11-unix world-writable: the shell gets one of its own, in a
+# mount namespace of its own.
+OWN_X11_SOCKETS = ["unshare", "--user", "--map-root-user", "--mount", "sh", "-c",
+                   'mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec "$@"', "sh"]
 APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
 WATCHER = "org.kde.StatusNotifierWatcher"
 WIDTH, HEIGHT = 1024, 768
@@ -51,44 +56,27 @@ BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}  # BTN_LEFT, BTN_MIDDLE, BTN_RIGHT
 
 
 def missing_programs():
-    missing = [p for p in PROGRAMS if not shutil.which(p)]
-    if not os.path.isdir(os.path.join("/usr/share/gnome-shell/extensions", APPINDICATOR)):
-        missing.append(APPINDICATOR)
-    return missing
+    extension = os.path.isdir(os.path.join("/usr/share/gnome-shell/extensions", APPINDICATOR))
+    return missing(PROGRAMS) + ([] if extension else [APPINDICATOR])
 
 
-class GnomeSession(PrivateSession):
+class GnomeSession(WaylandSession):
     """gnome-shell, its XWayland display, GNOME's notification service and, when
     asked, the AppIndicator extension that hosts StatusNotifierItems in the top bar."""
 
-    prefix = "zinpod-gnome-"
+    PREFIX = "zinpod-gnome-"
 
     def __init__(self, appindicator=True):
         super().__init__()
         self.appindicator = appindicator
-        self.bus = None
         self.remote = None
         self.desktop_from = 0  # where in `processes` the desktop's own programs begin
 
     # -- set-up and tear-down -------------------------------------------------
     def _start(self):
-        self._make_runtime_dir()
-        home = os.path.join(self.runtime_dir, "home")
-        self.env = {key: value for key, value in os.environ.items()
-                    if key not in ("QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
-                                   "DBUS_SESSION_BUS_ADDRESS", "QT_IM_MODULE", "GTK_IM_MODULE", "XMODIFIERS")}
-        self.env.update(XDG_RUNTIME_DIR=self.runtime_dir, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                        XDG_DATA_HOME=os.path.join(home, ".local", "share"),
-                        XDG_CACHE_HOME=os.path.join(home, ".cache"),
-                        XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="GNOME")
-        for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
-            os.makedirs(self.env[variable])
-        self._start_bus()
+        self.env["XDG_CURRENT_DESKTOP"] = "GNOME"
+        self._start_bus(services=SERVICES)
         self._start_system_bus()
-        self.bus = Gio.DBusConnection.new_for_address_sync(
-            self.env["DBUS_SESSION_BUS_ADDRESS"],
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
-            None, None)
         self._configure()
         self.desktop_from = len(self.processes)
         manager = self._spawn([sys.executable, os.path.join(HERE, "session_manager_stub.py"),
@@ -120,13 +108,6 @@ class GnomeSession(PrivateSession):
             self.run("gsettings", "set", schema, key, value)
 
     def _start_shell(self, announcements):
-        log = open(os.path.join(self.runtime_dir, "shell.log"), "w")
-        script = ("mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec " +
-                  " ".join(AS_UNPRIVILEGED) + ' "$@"')
-        self.shell = self._spawn(["unshare", "--user", "--map-root-user", "--mount", "sh", "-c", script, "sh",
-                                  "gnome-shell", "--headless", "--wayland",
-                                  f"--virtual-monitor={WIDTH}x{HEIGHT}"], stdout=log, stderr=log)
-        log.close()
         os.set_blocking(announcements.fileno(), False)
         told = {}
 
@@ -136,9 +117,9 @@ class GnomeSession(PrivateSession):
                 told[name] = value
             return all(name in told for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"))
 
-        wait_for(lambda: displays() or self.shell.poll() is not None, timeout=30, what="gnome-shell's displays")
-        if self.shell.poll() is not None:
-            raise AssertionError("gnome-shell did not start: " + self.log("shell.log"))
+        self._start_compositor("gnome-shell", ["gnome-shell", "--headless", "--wayland",
+                                               f"--virtual-monitor={WIDTH}x{HEIGHT}"],
+                               self.env, displays, timeout=30, outer=OWN_X11_SOCKETS)
         self.env.update({name: told[name] for name in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY")})
         wait_for(lambda: self.eval("!Main.layoutManager._startingUp") is True, timeout=30,
                  what="gnome-shell started")
@@ -149,7 +130,7 @@ class GnomeSession(PrivateSession):
                      what="the extension hosting items")
         wait_for(self.notification_service, timeout=15, what="GNOME's notification service")
 
-    def __exit__(self, *exc):
+    def _end_desktop(self):
         if self.remote:
             self.remote.close()
         activated = self.bus_clients()
@@ -159,28 +140,14 @@ class GnomeSession(PrivateSession):
         for pid in sorted(set(desktop) | activated | self.bus_clients()):
             end_process(pid)
         del self.processes[self.desktop_from:]
-        if self.bus:
-            self.bus.close_sync(None)
-        return super().__exit__(*exc)
 
     # -- the bus -----------------------------------------------------------------
-    def call(self, destination, path, interface, method, args=None):
-        return self.bus.call_sync(destination, path, interface, method, args, None, Gio.DBusCallFlags.NONE,
-                                  3000, None).unpack()
-
-    def name_owner_pid(self, name):
-        try:
-            return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                             "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))[0]
-        except GLib.Error:
-            return None
-
     def bus_clients(self):
         """The ids of the processes on the session bus that the bus or the desktop started."""
         if not self.bus or self.bus.is_closed():
             return set()
         names = self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames")[0]
-        pids = {self.name_owner_pid(name) for name in names if name.startswith(":")}
+        pids = {self.owner_pid(name) for name in names if name.startswith(":")}
         return pids - {None, os.getpid()} - {p.pid for p in self.processes}
 
     def eval(self, code):
@@ -201,7 +168,7 @@ class GnomeSession(PrivateSession):
 
     def notification_service(self):
         """The id of GNOME's notification service, once it owns the desktop's name."""
-        pid = self.name_owner_pid("org.freedesktop.Notifications")
+        pid = self.owner_pid("org.freedesktop.Notifications")
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as f:
                 return pid if b"org.gnome.Shell.Notifications" in f.read() else None
@@ -311,14 +278,11 @@ class GnomeSession(PrivateSession):
             time.sleep(0.05)
 
     # -- programs in the session ---------------------------------------------------
-    def start_paste_window(self, backend, title):
+    def start_paste_client(self, backend, name):
         """A GTK entry window (GDK_BACKEND wayland or x11), focused."""
-        process = self._spawn([sys.executable, os.path.join(HERE, "paste_window.py"), title],
-                              env=dict(self.env, GDK_BACKEND=backend), stdin=subprocess.PIPE,
-                              stdout=subprocess.PIPE)
-        window = PasteWindow(process, title)
-        self.wait_focused(title)
-        return window
+        client = super().start_paste_client(backend, name)
+        self.wait_focused(name)
+        return client
 
     def wait_focused(self, title, timeout=10):
         _, x_client = wait_for(lambda: (self.focused_window() or [None])[0] == title and self.focused_window(),
@@ -335,37 +299,11 @@ class GnomeSession(PrivateSession):
                   f".find(w => w.get_title() === {json.dumps(title)}).activate(global.get_current_time())")
         self.wait_focused(title)
 
-    def paste_into(self, window):
-        """What a Ctrl+V into the window's emptied entry gives."""
-        window.ask("clear")
+    def paste_into(self, client):
+        """What a Ctrl+V into the client's emptied entry gives."""
+        client.clear()
         self.key("ctrl+v")
-        return wait_for(lambda: window.ask("text"), timeout=3, what=f"a paste into {window.title}")
-
-    def start_zinpod(self):
-        self.zinpod = self._spawn([BINARY])
-        return self.zinpod
-
-
-class PasteWindow:
-    """Talks to paste_window.py over its standard input and output."""
-
-    def __init__(self, process, title):
-        self.process = process
-        self.title = title
-        self.pending = b""
-
-    def ask(self, command):
-        """The reply to a command, one line of JSON."""
-        self.process.stdin.write(command.encode() + b"\n")
-        self.process.stdin.flush()
-        deadline = time.monotonic() + 5
-        while b"\n" not in self.pending:
-            ready, _, _ = select.select([self.process.stdout], [], [], max(deadline - time.monotonic(), 0))
-            if not ready:
-                raise AssertionError(f"{self.title} did not answer {command!r}")
-            self.pending += os.read(self.process.stdout.fileno(), 4096)
-        line, self.pending = self.pending.split(b"\n", 1)
-        return json.loads(line)
+        return wait_for(client.entry, timeout=3, what=f"a paste into {client.name}")
 
 
 def descendants(pid):

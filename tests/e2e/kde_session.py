@@ -9,21 +9,18 @@ import json
 import os
 import re
 import select
-import shutil
 import subprocess
-import time
 
 from gi.repository import Gio, GLib
 
-from harness import BUS_CONFIG, XfceSession, wait_for
-from wayland_session import PROGRAMS as WAYLAND_PROGRAMS, WaylandSession
+from harness import XfceSession, wait_for
+from wayland_session import DataControlSession, environment_file, missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KWIN_INPUT = os.path.join(HERE, "kwin_input.py")
-PASTE_CLIENT = os.path.join(HERE, "paste_client.py")
 KACTIVITYMANAGERD = "/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd"
-PROGRAMS = WAYLAND_PROGRAMS + ("kwin_wayland", "plasmashell", "kded5", KACTIVITYMANAGERD, "dbus-monitor",
-                               "dbus-send", "nsenter")
+PROGRAMS = DataControlSession.PROGRAMS + ("kwin_wayland", "plasmashell", "kded5", KACTIVITYMANAGERD,
+                                          "dbus-monitor", "dbus-send", "nsenter")
 WIDTH, HEIGHT, PANEL_HEIGHT = 1280, 720, 36
 WATCHER = "org.kde.StatusNotifierWatcher"
 ICON_GAP = 4
@@ -53,46 +50,24 @@ QIMAGE_32_BIT_FORMATS = (4, 5, 6)
 
 
 def missing_programs():
-    return [p for p in PROGRAMS if not shutil.which(p)]
+    return missing(PROGRAMS)
 
 
-class KdeSession(WaylandSession):
+class KdeSession(DataControlSession):
     """KWin, its XWayland display, a session bus, kactivitymanagerd, kded5 with the
     StatusNotifierWatcher, and plasmashell."""
 
     PREFIX = "zinpod-kde-"
 
     def _start(self):
-        self._start_bus()
+        # KWin in its namespace is one of the bus' anonymous clients.
+        self._start_bus(anonymous=True)
         values = self._start_kwin()
-        self._private_env(DISPLAY=values["DISPLAY"], WAYLAND_DISPLAY=values["WAYLAND_DISPLAY"],
-                          XAUTHORITY=values.get("XAUTHORITY", ""), DBUS_SESSION_BUS_ADDRESS=self.bus_address)
-        self.bus = Gio.DBusConnection.new_for_address_sync(
-            self.bus_address,
-            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        self.env.update(DISPLAY=values["DISPLAY"], WAYLAND_DISPLAY=values["WAYLAND_DISPLAY"],
+                        XAUTHORITY=values.get("XAUTHORITY", ""))
         self._start_input()
         self._start_notification_monitor()
         self._start_plasma()
-
-    def __exit__(self, *exc):
-        if hasattr(self, "bus"):
-            self.bus.close_sync(None)
-        return super().__exit__(*exc)
-
-    def _start_bus(self):
-        config = os.path.join(self.runtime_dir, "bus.conf")
-        with open(config, "w") as f:
-            f.write(BUS_CONFIG.format(dir=self.runtime_dir).replace(
-                "<auth>EXTERNAL</auth>", "<auth>EXTERNAL</auth>\n  <auth>ANONYMOUS</auth>\n  <allow_anonymous/>"))
-        read_end, write_end = os.pipe()
-        self.processes.append(subprocess.Popen(
-            ["dbus-daemon", "--config-file", config, "--nofork", "--print-address", str(write_end)],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            self.bus_address = pipe.readline().strip()
-        if not self.bus_address:
-            raise AssertionError("dbus-daemon did not start")
 
     def _start_kwin(self):
         env_file = os.path.join(self.runtime_dir, "kwin.env")
@@ -105,9 +80,9 @@ class KdeSession(WaylandSession):
         return self._start_compositor(
             "kwin", ["kwin_wayland", "--virtual", "--xwayland", "--no-lockscreen", "--width", str(WIDTH),
                      "--height", str(HEIGHT), script],
-            {"DBUS_SESSION_BUS_ADDRESS": self.bus_address, "XDG_SESSION_TYPE": "wayland",
+            {"DBUS_SESSION_BUS_ADDRESS": self.env["DBUS_SESSION_BUS_ADDRESS"], "XDG_SESSION_TYPE": "wayland",
              "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"},
-            env_file, timeout=30)
+            environment_file(env_file), timeout=30)
 
     def _start_input(self):
         self.input = self._spawn(["nsenter", "--user", "--target", str(self.compositor.pid), "--setuid", "1000",
@@ -129,7 +104,7 @@ class KdeSession(WaylandSession):
     def _start_notification_monitor(self):
         self.monitor_log = os.path.join(self.runtime_dir, "notifications.log")
         with open(self.monitor_log, "w") as log:
-            self._spawn(["dbus-monitor", "--address", self.bus_address,
+            self._spawn(["dbus-monitor", "--address", self.env["DBUS_SESSION_BUS_ADDRESS"],
                          "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"],
                         stdout=log)
 
@@ -163,12 +138,6 @@ class KdeSession(WaylandSession):
     zinpod_item = XfceSession.zinpod_item
     item_property = XfceSession.item_property
     notifications = XfceSession.notifications
-
-    def owner_pid(self, name):
-        reply = self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                   "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), None,
-                                   Gio.DBusCallFlags.NONE, 2000, None)
-        return reply.unpack()[0]
 
     # -- input through KWin --------------------------------------------------------
     def move_to(self, x, y):
@@ -292,18 +261,16 @@ class KdeSession(WaylandSession):
         return self.run("xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(title) + "$",
                         check=False).split()
 
-    def start_paste_client(self, backend):
+    def start_paste_client(self, backend, name=None):
         """A GTK window with an entry, native on Wayland ("wayland") or through XWayland
         ("x11"), at its own place on the screen, focused."""
-        title = "paste-" + backend
-        client = self._spawn(["/usr/bin/python3", PASTE_CLIENT, title], env=dict(self.env, GDK_BACKEND=backend),
-                             stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        client.title, client.pending = title, b""
-        self.wait_line(client, "focus", what=title + " focused")
+        client = super().start_paste_client(backend, name or "paste-" + backend)
+        wait_for(client.focused, what=client.name + " focused")
         left, top, width, height = PASTE_CLIENT_PLACES[backend]
         client.centre = left + width // 2, top + height // 2
-        self.place(title, PASTE_CLIENT_PLACES[backend])
-        wait_for(lambda: self.screenshot(*client.centre, 1, 1)[0][0] == ENTRY_BACKGROUND, what=title + " in place")
+        self.place(client.name, PASTE_CLIENT_PLACES[backend])
+        wait_for(lambda: self.screenshot(*client.centre, 1, 1)[0][0] == ENTRY_BACKGROUND,
+                 what=client.name + " in place")
         return client
 
     def focus(self, client):
@@ -311,30 +278,9 @@ class KdeSession(WaylandSession):
         key, after a popup of Plasma's had the keyboard.)"""
         self.click_at(*client.centre)
 
-    @staticmethod
-    def wait_line(client, expected, timeout=10, what=None):
-        """Reads the client's lines until `expected` comes."""
-        deadline = time.monotonic() + timeout
-        seen = []
-        while True:
-            if b"\n" in client.pending:
-                line, client.pending = client.pending.split(b"\n", 1)
-                if line.decode() == expected:
-                    return
-                seen.append(line.decode())
-                continue
-            ready, _, _ = select.select([client.stdout], [], [], max(deadline - time.monotonic(), 0))
-            if not ready:
-                raise AssertionError(f"timed out waiting for {what or expected!r}; saw {seen}")
-            chunk = os.read(client.stdout.fileno(), 4096)
-            if not chunk:
-                raise AssertionError(f"{client.title} ended; saw {seen}")
-            client.pending += chunk
-
     def paste_into(self, client, expected):
         """Empties the client's entry, pastes with Ctrl+V, and waits for `expected` in it."""
-        client.stdin.write(b"clear\n")
-        client.stdin.flush()
-        self.wait_line(client, "cleared", what="the entry emptied")
+        client.clear()
         self.key("ctrl+v")
-        self.wait_line(client, "text " + json.dumps(expected), what=f"{expected!r} pasted into {client.title}")
+        wait_for(lambda: client.entry() == expected, interval=0.1,
+                 what=f"{expected!r} pasted into {client.name} (it holds {client.entry()!r})")

@@ -5,24 +5,24 @@ its own, on the ground that wayland_session lays."""
 import json
 import os
 import re
-import shutil
 import subprocess
 import time
 
-from harness import start_bus, wait_for
-from wayland_session import PROGRAMS as WAYLAND_PROGRAMS, WaylandSession
+from Xlib import X, display
+
+from harness import wait_for
+from wayland_session import DataControlSession, environment_file, missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VIRTUAL_POINTER = os.environ.get("ZINPOD_VIRTUAL_POINTER",
                                  os.path.join(HERE, "../../build/tests/virtual_pointer"))
-PROGRAMS = WAYLAND_PROGRAMS + ("sway", "swaymsg", "waybar", "dunst", "dunstctl", "foot", "grim")
+PROGRAMS = DataControlSession.PROGRAMS + ("sway", "swaymsg", "waybar", "dunst", "dunstctl", "foot", "grim")
 WIDTH, HEIGHT, BAR_HEIGHT = 1280, 720, 30
 BAR_BACKGROUND = (0x20, 0x20, 0x20)
 
 
 def missing_programs():
-    missing = [p for p in PROGRAMS if not shutil.which(p)]
-    return missing + ([] if os.access(VIRTUAL_POINTER, os.X_OK) else [VIRTUAL_POINTER])
+    return missing(PROGRAMS) + ([] if os.access(VIRTUAL_POINTER, os.X_OK) else [VIRTUAL_POINTER])
 
 
 def read_ppm(data):
@@ -34,7 +34,7 @@ def read_ppm(data):
             for y in range(height)]
 
 
-class SwaySession(WaylandSession):
+class SwaySession(DataControlSession):
     """sway, its XWayland display, a session bus, waybar and dunst."""
 
     PREFIX = "zinpod-sway-"
@@ -47,7 +47,7 @@ class SwaySession(WaylandSession):
     # -- set-up ----------------------------------------------------------------
     def _start(self):
         self._start_sway()
-        self._private_env(**self.sway_env)
+        self.env.update(self.sway_env)
         self._start_bus()
         self.pointer = self._spawn([VIRTUAL_POINTER], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         wait_for(lambda: self.pointer.stdout.readline() == b"ready\n", timeout=10, what="the virtual pointer")
@@ -67,13 +67,9 @@ class SwaySession(WaylandSession):
                     f"exec env > {env_file}.part && mv {env_file}.part {env_file}\n")
         values = self._start_compositor(
             "sway", ["sway", "-c", config], {"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
-                                             "WLR_RENDERER": "pixman"}, env_file)
+                                             "WLR_RENDERER": "pixman"}, environment_file(env_file))
         self.sway = self.compositor
         self.sway_env = {key: values[key] for key in ("WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK")}
-
-    def _start_bus(self):
-        daemon, self.env["DBUS_SESSION_BUS_ADDRESS"] = start_bus(self.runtime_dir, self.env)
-        self.processes.append(daemon)
 
     def _start_waybar(self):
         config = os.path.join(self.runtime_dir, "waybar.json")
@@ -145,13 +141,24 @@ class SwaySession(WaylandSession):
             result.append((left, drawn[0], right - left + 1, drawn[-1] - drawn[0] + 1))
         return result
 
-    # -- keys and notifications ------------------------------------------------
+    # -- keys, X windows and notifications ------------------------------------
     def key(self, *keys):
         """Keys through XWayland's own input (XTEST): they reach our X grabs and
         focused X window, never the Wayland program that has the focus."""
         for k in keys:
             self.run("xdotool", "key", k)
             time.sleep(0.05)
+
+    def keyboard_grabbed(self):
+        """Whether an X client holds the keyboard, as an open Qt menu does once it takes keys."""
+        connection = display.Display(self.env["DISPLAY"])
+        try:
+            status = connection.screen().root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
+            if status == X.GrabSuccess:
+                connection.ungrab_keyboard(X.CurrentTime)
+            return status == X.AlreadyGrabbed
+        finally:
+            connection.close()
 
     def dunstctl(self, *argv):
         return self.run("dunstctl", *argv, check=False)
@@ -167,6 +174,10 @@ class SwaySession(WaylandSession):
         """The icon that was not on the bar before Zinpod started."""
         return wait_for(lambda: [box for box in self.tray_icons() if box not in before], timeout=15,
                         what="Zinpod's icon on the bar")[0]
+
+    def menus(self):
+        """Geometries of Zinpod's open menus, the tray menu and its open submenus."""
+        return [self.x_geometry(m) for m in self.x_windows("zinpod") if self.x_geometry(m)[3] > 100]
 
     def open_menu(self, icon, button=1):
         """Clicks Zinpod's icon; gives the geometry of the menu that opens."""

@@ -27,13 +27,13 @@ class GnomeTestCase(unittest.TestCase):
         self.s = GnomeSession(appindicator=self.appindicator).__enter__()
         self.addCleanup(self.s.__exit__, None, None, None)
         # The X program first, so that the Wayland one has the focus when Zinpod starts.
-        self.x_window = self.s.start_paste_window("x11", "X entry")
-        self.wayland_window = self.s.start_paste_window("wayland", "Wayland entry")
+        self.x_window = self.s.start_paste_client("x11", "X entry")
+        self.wayland_window = self.s.start_paste_client("wayland", "Wayland entry")
 
     def assert_pastes(self, expected, windows):
         for window in windows:
-            self.s.activate(window.title)
-            self.assertEqual(self.s.paste_into(window), expected, f"Ctrl+V into {window.title}")
+            self.s.activate(window.name)
+            self.assertEqual(self.s.paste_into(window), expected, f"Ctrl+V into {window.name}")
 
 
 class GnomeWithAppIndicator(GnomeTestCase):
@@ -107,10 +107,10 @@ class GnomeWithAppIndicator(GnomeTestCase):
                  (1, ("라틴어 소문자", "ções"), "ções", self.x_window),
                  (3, ("특수 기호", "【 "), "【 ", self.wayland_window)]
         for button, labels, expected, focused in cases:
-            with self.subTest(labels=labels, focused=focused.title):
-                self.s.activate(focused.title)
+            with self.subTest(labels=labels, focused=focused.name):
+                self.s.activate(focused.name)
                 self.quick_copy(button, *labels)
-                self.assertEqual(self.s.focused_window()[0], focused.title, "the focus stays where it was")
+                self.assertEqual(self.s.focused_window()[0], focused.name, "the focus stays where it was")
                 self.assert_pastes(expected, [focused, self.x_window, self.wayland_window])
 
     def test_the_box_copies_every_change_for_wayland_and_x_programs(self):

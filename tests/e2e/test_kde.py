@@ -48,7 +48,7 @@ class KdeDesktop(unittest.TestCase):
             wait_for(lambda: self.s.area_changed(probe, before, share=0.5), timeout=5, what="a menu")
         except AssertionError:
             self.fail(f"no menu at the icon {self.icon} after a click of button {button}; "
-                      f"Zinpod's own menus: {self.s.menus()}")
+                      f"Zinpod's own windows: {[self.s.x_geometry(w) for w in self.s.x_windows('zinpod')]}")
         opened = self.s.settled_screenshot(probe)
         for _ in range(3):
             self.s.key("Down")

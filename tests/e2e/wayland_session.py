@@ -1,7 +1,7 @@
 """What the private Wayland desktops of the tests share: a 0700 runtime directory
-that is also their home, a compositor that refuses to run as root and so runs in a
-user namespace as a mapped unprivileged id (the other programs connect to its
-sockets from outside), a session bus of its own, the Wayland and X clipboards and
+holding a home of their own, a compositor that refuses to run as root and so runs in
+a user namespace as a mapped unprivileged id (the other programs connect to its
+sockets from outside), a session bus of its own, GTK windows to paste into and
 Zinpod itself. Each process is started and stopped by its own id, and every wait
 is bounded."""
 
@@ -11,26 +11,70 @@ import signal
 import subprocess
 import tempfile
 
-from Xlib import X, display
+from gi.repository import Gio, GLib
 
-from harness import BINARY, NO_BUS, end_process, session_environment, wait_for
+from harness import BINARY, NO_BUS, end_process, session_environment, start_bus, wait_for
+from paste_client import PasteClient
 
-PROGRAMS = ("unshare", "Xwayland", "dbus-daemon", "wl-paste", "wl-copy", "xdotool")
+AS_UNPRIVILEGED = ["unshare", "--user", "--map-user=1000", "--map-group=1000"]
+PROGRAMS = ("unshare", "Xwayland", "dbus-daemon")
+
+
+def missing(programs):
+    return [p for p in programs if not shutil.which(p)]
+
+
+def child_pids(pid):
+    """The children of every thread of a process."""
+    children = []
+    try:
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/children") as f:
+                children += [int(c) for c in f.read().split()]
+    except OSError:
+        pass
+    return children
+
+
+def environment_file(path):
+    """What `env` wrote to `path`, once it is there: how a compositor tells its
+    clients' environment from a program it starts when ready."""
+    def told():
+        try:
+            with open(path) as f:
+                return dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+        except FileNotFoundError:
+            return None
+    return told
 
 
 class WaylandSession:
-    """Subclasses start their compositor with `_start_compositor` and their desktop in `_start`."""
+    """Subclasses start their desktop in `_start`, their compositor with
+    `_start_compositor`. What they add to `processes` ends last first; the ids in
+    `strays` (the compositor's children, XWayland among them, which may outlive it)
+    are killed after that."""
 
     PREFIX = "zinpod-wayland-"
 
     def __init__(self):
         self.processes = []
+        self.strays = []
+        self.paste_clients = []
+        self.bus = None
         self.zinpod = None
 
     # -- set-up and tear-down -------------------------------------------------
     def __enter__(self):
         self.runtime_dir = tempfile.mkdtemp(prefix=self.PREFIX)
         os.chmod(self.runtime_dir, 0o700)
+        self.home = os.path.join(self.runtime_dir, "home")
+        self.env = session_environment(
+            XDG_RUNTIME_DIR=self.runtime_dir, XDG_SESSION_TYPE="wayland", HOME=self.home,
+            XDG_CONFIG_HOME=os.path.join(self.home, ".config"), XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
+            XDG_CACHE_HOME=os.path.join(self.home, ".cache"))
+        self.env.pop("XAUTHORITY", None)  # the compositor's XWayland tells its own
+        for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+            os.makedirs(self.env[variable])
         try:
             self._start()
         except BaseException:
@@ -39,13 +83,14 @@ class WaylandSession:
         return self
 
     def __exit__(self, *exc):
+        for client in self.paste_clients:
+            client.close()
+        self._end_desktop()
+        if self.bus and not self.bus.is_closed():
+            self.bus.close_sync(None)
         for process in reversed(self.processes):
-            end_process(process)
-            for stream in (process.stdin, process.stdout):
-                if stream:
-                    stream.close()
-        # XWayland is the compositor's child; it ends with its compositor, but never outlives the test.
-        for pid in getattr(self, "compositor_children", []):
+            self._end(process)
+        for pid in self.strays:
             try:
                 os.kill(pid, signal.SIGKILL)
             except ProcessLookupError:
@@ -56,43 +101,46 @@ class WaylandSession:
     def _start(self):
         raise NotImplementedError
 
-    def _private_env(self, **variables):
-        """The environment of the programs started from outside the namespace."""
-        self.env = session_environment(XDG_RUNTIME_DIR=self.runtime_dir, XDG_SESSION_TYPE="wayland",
-                                       HOME=self.runtime_dir, XDG_CONFIG_HOME=os.path.join(self.runtime_dir, "config"))
-        self.env.pop("XAUTHORITY", None)  # the compositor's XWayland says its own
-        self.env.update(variables)
-
-    def _start_compositor(self, name, argv, env, env_file, timeout=15):
-        """Starts `argv` in a user namespace as uid 1000; it writes its clients' environment
-        to `env_file` once it is ready. Gives that environment."""
-        env = dict({"DBUS_SESSION_BUS_ADDRESS": NO_BUS}, **env, PATH=os.environ.get("PATH", "/usr/bin:/bin"),
-                   HOME=self.runtime_dir,
-                   XDG_RUNTIME_DIR=self.runtime_dir, XDG_CONFIG_HOME=os.path.join(self.runtime_dir, "config"))
-        with open(os.path.join(self.runtime_dir, name + ".log"), "w") as log:
-            self.compositor = subprocess.Popen(["unshare", "--user", "--map-user=1000", "--map-group=1000", *argv],
-                                               env=env, stdout=subprocess.DEVNULL, stderr=log)
-        self.processes.append(self.compositor)
-        wait_for(lambda: os.path.exists(env_file) or self.compositor.poll() is not None, timeout=timeout, what=name)
-        if self.compositor.poll() is not None:
-            raise AssertionError(f"{name} did not start: " + self.log(name + ".log"))
-        with open(env_file) as f:
-            values = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
-        self.compositor_children = self._children(self.compositor.pid)
-        return values
+    def _end_desktop(self):
+        """What a desktop ends before the processes the session started."""
 
     @staticmethod
-    def _children(pid):
-        children = []
-        for task in os.listdir(f"/proc/{pid}/task"):
-            with open(f"/proc/{pid}/task/{task}/children") as f:
-                children += [int(c) for c in f.read().split()]
-        return children
+    def _end(process):
+        end_process(process)
+        for stream in (process.stdin, process.stdout):
+            if stream:
+                stream.close()
+
+    def _start_bus(self, **options):
+        """The session bus (`options` as harness.start_bus takes them), and a connection to it."""
+        daemon, address = start_bus(self.runtime_dir, self.env, **options)
+        self.processes.append(daemon)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+
+    def _start_compositor(self, name, argv, env, ready, timeout=15, outer=()):
+        """Starts `argv` as uid 1000 of a user namespace (within the namespaces `outer`
+        makes, a command that runs the rest of its arguments), with the session's home,
+        runtime directory and `env`, and its output in NAME.log. Gives what `ready`
+        gives once it gives something."""
+        env = dict({"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.home,
+                    "XDG_RUNTIME_DIR": self.runtime_dir, "XDG_CONFIG_HOME": self.env["XDG_CONFIG_HOME"],
+                    "DBUS_SESSION_BUS_ADDRESS": NO_BUS}, **env)
+        with open(os.path.join(self.runtime_dir, name + ".log"), "w") as log:
+            self.compositor = self._spawn([*outer, *AS_UNPRIVILEGED, *argv], env=env, stdout=log, stderr=log)
+        values = wait_for(lambda: ready() or self.compositor.poll() is not None, timeout=timeout, what=name)
+        if self.compositor.poll() is not None:
+            raise AssertionError(f"{name} did not start: " + self.log(name + ".log"))
+        self.strays = child_pids(self.compositor.pid)
+        return values
 
     def _spawn(self, argv, **kwargs):
         kwargs.setdefault("stdout", subprocess.DEVNULL)
         kwargs.setdefault("stderr", subprocess.DEVNULL)
-        process = subprocess.Popen(argv, env=kwargs.pop("env", self.env), **kwargs)
+        kwargs.setdefault("env", self.env)
+        process = subprocess.Popen(argv, **kwargs)
         self.processes.append(process)
         return process
 
@@ -109,7 +157,43 @@ class WaylandSession:
             raise AssertionError(f"{argv} failed: {result.stderr.decode(errors='replace')}")
         return result.stdout.decode("utf-8", "surrogatepass")
 
-    # -- the clipboard and X windows -------------------------------------------
+    # -- the bus -----------------------------------------------------------------
+    def call(self, destination, path, interface, method, args=None):
+        return self.bus.call_sync(destination, path, interface, method, args, None, Gio.DBusCallFlags.NONE,
+                                  3000, None).unpack()
+
+    def owner_pid(self, name):
+        """The id of the process that owns a name on the bus, or None."""
+        try:
+            return self.call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                             "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))[0]
+        except GLib.Error:
+            return None
+
+    # -- programs in the session ---------------------------------------------------
+    def start_paste_client(self, backend, name):
+        """A GTK window to paste into, native on Wayland ("wayland") or through XWayland
+        ("x11"), titled `name`; it ends with the session."""
+        client = PasteClient(backend, name, self.env)
+        self.paste_clients.append(client)
+        return client
+
+    def start_zinpod(self):
+        self.zinpod = self._spawn([BINARY])
+        return self.zinpod
+
+    def terminate(self, sig=signal.SIGTERM, timeout=5):
+        self.zinpod.send_signal(sig)
+        return self.zinpod.wait(timeout=timeout)
+
+
+class DataControlSession(WaylandSession):
+    """A desktop whose compositor has the data-control protocol (wlroots', KWin), so
+    that wl-paste and wl-copy reach the seat's clipboard from outside, and whose X
+    windows xdotool finds on its XWayland display."""
+
+    PROGRAMS = PROGRAMS + ("wl-paste", "wl-copy", "xdotool")
+
     def wayland_clipboard(self):
         try:
             result = subprocess.run(["wl-paste", "-n"], env=self.env, capture_output=True, timeout=5)
@@ -137,27 +221,3 @@ class WaylandSession:
             key, _, value = line.partition("=")
             values[key] = int(value)
         return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
-
-    def keyboard_grabbed(self):
-        """Whether an X client holds the keyboard, as an open Qt menu does once it takes keys."""
-        connection = display.Display(self.env["DISPLAY"])
-        try:
-            status = connection.screen().root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
-            if status == X.GrabSuccess:
-                connection.ungrab_keyboard(X.CurrentTime)
-            return status == X.AlreadyGrabbed
-        finally:
-            connection.close()
-
-    def menus(self):
-        """Geometries of Zinpod's open menus, the tray menu and its open submenus."""
-        return [self.x_geometry(m) for m in self.x_windows("zinpod") if self.x_geometry(m)[3] > 100]
-
-    # -- Zinpod ------------------------------------------------------------------
-    def start_zinpod(self):
-        self.zinpod = self._spawn([BINARY])
-        return self.zinpod
-
-    def terminate(self, sig=signal.SIGTERM, timeout=5):
-        self.zinpod.send_signal(sig)
-        return self.zinpod.wait(timeout=timeout)
