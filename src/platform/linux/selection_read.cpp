@@ -25,9 +25,10 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kReadWait{1000};
 
 // Every UTF-16 unit of a text takes at most four bytes in UTF-8 (three for a
-// character of the Basic Multilingual Plane, four for a pair), and one in Latin-1;
-// undecodable bytes become at least one unit each. So this many bytes hold more
-// than the box can ever take: gathering stops there, and the box keeps what fits.
+// character of the Basic Multilingual Plane, four for a pair; a sequence that does
+// not decode, at most four bytes long, gives a unit of its own) and one in Latin-1.
+// So this many bytes hold what fills the box: gathering stops there, and the box
+// keeps what fits.
 constexpr std::size_t kMaxBytes = 4 * input_text::kMaxLength;
 
 // The text targets asked for, best first, with how their bytes are read. A plain
