@@ -1,6 +1,6 @@
 """The real program under abuse: a crowd of simultaneous starts, floods of text,
-a storm of clicks during a flash, storms of signals, a frozen display, a silent
-clipboard owner, and what it touches while it runs."""
+a storm of clicks during a flash, storms of signals, a frozen display, silent,
+slow and wrong clipboard owners, and what it touches while it runs."""
 
 import os
 import re
@@ -25,6 +25,11 @@ def storm(process, count=3000):
 # for a silent owner; a busy machine may add to either.
 SECOND = 1.0
 BUSY = 1.0
+
+
+def peak_rss_mib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        return int(next(line for line in status if line.startswith("VmHWM:")).split()[1]) / 1024
 
 
 def seconds_to_end(process, timeout=5):
@@ -215,6 +220,88 @@ class AbuseTest(ZinpodTestCase):
         for call in (c for c in calls if "connect(" in c and "= -1" not in c):
             self.assertRegex(call, r"AF_UNIX|AF_LOCAL", call)
             self.assertRegex(call, r"\.X11-unix|dbus|bus", call)
+
+
+ASSETS = os.path.join(os.path.dirname(__file__), "../../assets")
+
+
+class WrongClipboardOwnerTest(ZinpodTestCase):
+    """Owners that trickle, never stop, flood, or answer with what is not text: each
+    paste ends within about a second, gathers no more than the box can take, and
+    inserts text only."""
+
+    # wrong_owner.py's behaviour, and what a paste behind "ab" inserts (None: the
+    # clipboard error instead).
+    CASES = [("trickle", None), ("endless", "e" * 2046), ("flood", "f" * 2046),
+             ("atom", ""), ("format16", ""), ("format32", ""), ("image", ""),
+             ("nul", "ok"), ("latin1", "\u00e9t\u00e9"), ("mime-utf8", "\u2605")]
+
+    def start_owner(self, s, behaviour):
+        if behaviour != "xclip image/png":
+            return s.set_wrong_clipboard_owner(behaviour)
+        # xclip serves its bytes for any target but the list of targets.
+        owner = s._spawn(["xclip", "-quiet", "-i", "-selection", "clipboard", "-t", "image/png",
+                          os.path.join(ASSETS, "zinpod.png")])
+        wait_for(lambda: "image/png" in s.x("xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"),
+                 what="xclip owning the clipboard")
+        return owner
+
+    def test_each_paste_ends_within_a_second_and_inserts_text_only(self):
+        s = self.session()
+        s.start_zinpod()
+        s.choose_open()
+        error_boxes = lambda: s.x("xdotool", "search", "--onlyvisible", "--name", "^Zinpod$").split()
+        for behaviour, pasted in self.CASES + [("xclip image/png", "")]:
+            with self.subTest(owner=behaviour):
+                s.click_in_main(100, 80)
+                s.key("ctrl+a", "Delete")
+                s.type_text("ab")
+                s.wait_clipboard("ab")
+                owner = self.start_owner(s, behaviour)
+                peak = peak_rss_mib(s.zinpod.pid)
+                started = time.monotonic()
+                s.key("ctrl+v")
+                # The paste ends in the error box, or in the box's copy, which takes the
+                # clipboard from the owner, and it ends.
+                wait_for(lambda: error_boxes() or owner.poll() is not None, timeout=30, what="the paste's end")
+                waited = time.monotonic() - started
+                self.assertLess(waited, SECOND + BUSY, f"{waited:.1f} s to the paste's end")
+                self.assertLess(peak_rss_mib(s.zinpod.pid) - peak, 50)
+                if pasted is None:
+                    self.assertTrue(error_boxes())
+                    s.key("Return")
+                    wait_for(lambda: not error_boxes(), what="the error box closed")
+                else:
+                    self.assertFalse(error_boxes())
+                    s.wait_clipboard("ab" + pasted)
+
+
+class DragSourceTest(ZinpodTestCase):
+    """A drop from another program is read as a paste is, within about a second,
+    whether its source hands its text over or never answers."""
+
+    CASES = [("answering", "\u2605drop"), ("silent", "")]
+
+    def test_a_drop_ends_within_a_second_whatever_its_source_does(self):
+        s = self.session()
+        s.start_zinpod()
+        window = s.choose_open()
+        left, top, _, _ = s.geometry(window)
+        for behaviour, dropped in self.CASES:
+            with self.subTest(source=behaviour):
+                s.click_in_main(100, 80)
+                s.key("ctrl+a", "Delete")
+                s.type_text("ab")
+                s.wait_clipboard("ab")
+                source = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "drag_source.py"),
+                                           behaviour, str(window), str(left + 100), str(top + 80)],
+                                          env=s.env, stdout=subprocess.PIPE, text=True)
+                s.processes.append(source)
+                said = dict(line.split() for line in source.communicate(timeout=60)[0].splitlines())
+                self.assertEqual(source.returncode, 0)
+                self.assertLess(float(said["finished"]), SECOND + BUSY, said)
+                s.type_text("c")  # behind the drop, at the end of the box
+                s.wait_clipboard("ab" + dropped + "c")
 
 
 if __name__ == "__main__":

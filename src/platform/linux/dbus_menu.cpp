@@ -7,6 +7,7 @@
 #include <QDBusVariant>
 #include <QMenu>
 #include <QPointer>
+#include <algorithm>
 
 // Outside the unnamed namespace: Qt D-Bus finds the type of a call's argument by its name.
 // One event of a group the host sends: (isvu).
@@ -120,7 +121,8 @@ Q_DECLARE_METATYPE(ItemProperties)
 Q_DECLARE_METATYPE(MenuEvent)
 
 // The menu never changes after start, so an item's id is its place in a walk of the
-// tree, and revision 1 stays the only one.
+// tree, and revision 1 stays the only one. Any client on the bus may call: every
+// argument is taken for what it is, and a call's work is bounded by the menu's size.
 class DBusMenuAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -141,8 +143,8 @@ public:
 public slots:
     uint GetLayout(int parentId, int recursionDepth, const QStringList&, MenuLayout& layout)
     {
-        const std::vector<QAction*> actions = walk();
-        layout = layoutOf(actions, parentId, recursionDepth);
+        // Any depth below 0 asks for the whole tree.
+        layout = layoutOf(walk(), parentId, std::max(recursionDepth, -1));
         return kRevision;
     }
 
@@ -150,6 +152,8 @@ public slots:
     {
         const std::vector<QAction*> actions = walk();
         QList<ItemProperties> items;
+        if (refusedAsOversized(ids.size(), actions))
+            return items;
         for (int id : ids) {
             if (id == 0)
                 items.append({0, rootProperties()});
@@ -174,6 +178,8 @@ public slots:
     {
         const std::vector<QAction*> actions = walk();
         QList<int> unknown;
+        if (refusedAsOversized(events.size(), actions))
+            return unknown;
         for (const MenuEvent& event : events) {
             if (!handle(actions, event.id, event.eventId))
                 unknown.append(event.id);
@@ -194,6 +200,18 @@ signals:
 
 private:
     static constexpr uint kRevision = 1;
+
+    // A group names each item at most once, the root included; a longer one is
+    // answered with an error and not handled.
+    bool refusedAsOversized(qsizetype entries, const std::vector<QAction*>& actions)
+    {
+        if (std::size_t(entries) <= actions.size() + 1)
+            return false;
+        static_cast<DBusMenuExporter*>(parent())->sendErrorReply(
+            QDBusError::LimitsExceeded,
+            QStringLiteral("The group holds more entries than the menu has items."));
+        return true;
+    }
 
     // Every action below the menu, depth first: action k has id k + 1.
     std::vector<QAction*> walk() const
@@ -258,7 +276,8 @@ private:
         if (!submenu || depth == 0)
             return layout;
         for (QAction* child : submenu->actions())
-            layout.children.append(layoutOf(actions, idOf(actions, child), depth - 1));
+            layout.children.append(
+                layoutOf(actions, idOf(actions, child), depth < 0 ? depth : depth - 1));
         return layout;
     }
 
