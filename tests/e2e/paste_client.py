@@ -6,6 +6,7 @@ answers each with one JSON line on stdout:
     clipboard   the clipboard's text as this window sees it (null: none)
     entry       the entry's text
     clear       empties the entry
+    copy        copies the entry's whole text, as Ctrl+C there does
 
 `PasteClient` starts it and asks it; every answer is awaited with a bound."""
 
@@ -54,6 +55,9 @@ class PasteClient:
     def clear(self):
         return self.ask("clear")
 
+    def copy(self):
+        return self.ask("copy")
+
     def close(self):
         if self.process.poll() is None:
             self.process.terminate()
@@ -74,8 +78,11 @@ def main(name):
 
     GLib.set_prgname(name)
     Gdk.set_program_class(name)
+    # A still caret keeps the screen still for the tests that read it.
+    Gtk.Settings.get_default().set_property("gtk-cursor-blink", False)
     window = Gtk.Window(title=name)
     window.set_default_size(320, 80)
+    window.set_resizable(False)  # a compositor floats it at this size
     entry = Gtk.Entry()
     window.add(entry)
     window.connect("destroy", Gtk.main_quit)
@@ -85,10 +92,16 @@ def main(name):
         sys.stdout.write(json.dumps(value) + "\n")
         sys.stdout.flush()
 
+    def copy(_):
+        entry.select_region(0, -1)
+        entry.copy_clipboard()
+        answer(entry.get_text())
+
     commands = {
-        "clipboard": lambda: clipboard.request_text(lambda _, text: answer(text)),
-        "entry": lambda: answer(entry.get_text()),
-        "clear": lambda: (entry.set_text(""), answer("")),
+        "clipboard": lambda _: clipboard.request_text(lambda _, text: answer(text)),
+        "entry": lambda _: answer(entry.get_text()),
+        "clear": lambda _: (entry.set_text(""), answer("")),
+        "copy": copy,
     }
 
     def on_command(stream, _condition):
@@ -96,9 +109,11 @@ def main(name):
         if not line:
             Gtk.main_quit()
             return False
-        commands[line.strip()]()
+        command, _, argument = line.rstrip("\n").partition(" ")
+        commands[command](argument)
         return True
 
+    sys.stdin.reconfigure(encoding="utf-8")
     GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, on_command)
     window.show_all()
     answer("ready")
