@@ -46,9 +46,10 @@ def read_ppm(data):
 class SwaySession:
     """sway, its XWayland display, a session bus, waybar and dunst."""
 
-    def __init__(self, bar=True, notifications=True):
+    def __init__(self, bar=True, notifications=True, xtest_keys=False):
         self.bar = bar
         self.with_notifications = notifications
+        self.xtest_keys = xtest_keys
         self.processes = []
         self.zinpod = None
 
@@ -247,8 +248,12 @@ class SwaySession:
     def key(self, *keys):
         """Keys as a user's keyboard sends them: through the compositor (wtype's
         virtual keyboard) to whatever has the keyboard focus, in xdotool's spelling
-        ("ctrl+v", "Return")."""
+        ("ctrl+v", "Return"). With `xtest_keys`, through XWayland's own input
+        (XTEST) instead, which reaches only X clients."""
         for k in keys:
+            if self.xtest_keys:
+                self.run("xdotool", "key", k)
+                continue
             *modifiers, name = k.split("+")
             argv = list(self.WTYPE)
             for modifier in modifiers:
