@@ -39,8 +39,8 @@ def read_ppm(data):
     header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
     width, height = int(header.group(1)), int(header.group(2))
     pixels = data[header.end():]
-    return [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
-            for y in range(height)]
+    rows = (pixels[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    return [list(zip(row[0::3], row[1::3], row[2::3])) for row in rows]
 
 
 class SwaySession:
@@ -321,6 +321,8 @@ class SwaySession:
         rows = self.screenshot()
         columns, lines = [0] * WIDTH, [0] * len(rows)
         for y, (row, old) in enumerate(zip(rows, before)):
+            if row == old:
+                continue
             for x in range(0, WIDTH, 2):
                 if min(row[x]) >= MENU_LIGHT and max(old[x]) < MENU_LIGHT // 2:
                     columns[x] += 1
