@@ -19,6 +19,8 @@ packages=(
     fcitx5 fcitx5-hangul fcitx5-frontend-qt6
     # a real Wayland desktop: sway with XWayland, waybar's tray, dunst, foot and the clipboard tools
     sway xwayland waybar dunst foot wl-clipboard grim dbus-daemon
+    # keys through the compositor, and a small GTK window that pastes, native or through XWayland
+    wtype gir1.2-gtk-3.0
     # XFCE's panel, whose tray hosts StatusNotifierItems on X11
     xfce4-panel xfconf
     # sanitizers and fuzzing

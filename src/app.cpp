@@ -3,6 +3,7 @@
 #include "platform/display.h"
 #include "platform/platform_start.h"
 #include "platform/quit_on_signals.h"
+#include "platform/seat_clipboard.h"
 #include "platform/single_instance.h"
 #include "ui/aboutZinpod.h"
 #include "ui/accessibility.h"
@@ -34,6 +35,7 @@ int main(int, char** argv)
     installAccessibility();
     QApplication::setWindowIcon(zinpodIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvelan.Zinpod"));
+    prepareSeatSelection();
 
     // A signal that arrives while the windows are built ends the program before its
     // event loop runs; one that comes later ends the loop.

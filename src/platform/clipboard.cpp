@@ -23,6 +23,8 @@ class SystemClipboard : public ClipboardBackend
 public:
     bool setText(const QString& text, QString& error) override
     {
+        if (offerSeatSelection(text))
+            return true;
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(text, QClipboard::Clipboard);
         // On X11 the clipboard is a selection the program must own to serve it;
@@ -32,7 +34,6 @@ public:
             error = QStringLiteral("The X server did not hand the clipboard over.");
             return false;
         }
-        offerSeatSelection(text);
         return true;
     }
 

@@ -19,8 +19,8 @@ public:
     ~StatusNotifierItem() override;
 
     void setIcon(const QIcon& icon);
-    // The menu the tray may draw itself (its right button; both buttons for a native
-    // Wayland client, which cannot open a menu of its own at the tray).
+    // The menu the tray may draw itself (its right button; both buttons on a Wayland
+    // session, where a menu of the program's own cannot work at the tray).
     void setMenu(QMenu* menu);
     // Starts following the watcher and registers when a tray hosts items.
     void start();

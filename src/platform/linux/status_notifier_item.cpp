@@ -1,5 +1,6 @@
 #include "platform/status_notifier_item.h"
 
+#include "platform/display.h"
 #include "platform/linux/dbus_menu.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
-#include <QGuiApplication>
 #include <QImage>
 #include <QtEndian>
 
@@ -98,9 +98,10 @@ ItemPixmaps pixmapsOf(const QIcon& icon)
 Q_DECLARE_METATYPE(ItemPixmap)
 Q_DECLARE_METATYPE(ItemToolTip)
 
-// The org.kde.StatusNotifierItem interface. A left click comes back as a call, and
-// the program opens its own menu, bold default item and all, where the host says the
-// click was; the right button shows the menu the host draws from the bus.
+// The org.kde.StatusNotifierItem interface. On X11 a left click comes back as a
+// call, and the program opens its own menu, bold default item and all, where the
+// host says the click was; the right button shows the menu the host draws from the
+// bus. On a Wayland session the host draws that menu for both buttons.
 class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -138,8 +139,10 @@ public:
     ItemToolTip toolTip() const { return {}; }
     bool hasMenu = false;
 
-    // A native Wayland client cannot place a menu of its own at the tray.
-    bool itemIsMenu() const { return QGuiApplication::platformName() == QLatin1String("wayland"); }
+    // On a Wayland session a menu of ours cannot be placed at the tray, and under
+    // XWayland it gets no keys and stays open on a click on a Wayland window: the
+    // host draws the exported menu for both buttons there.
+    bool itemIsMenu() const { return onWaylandSession(); }
     QDBusObjectPath menu() const { return QDBusObjectPath(hasMenu ? kMenuPath : kNoMenuPath); }
 
 public slots:
