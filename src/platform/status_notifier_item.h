@@ -22,10 +22,13 @@ public:
     // The menu the tray may draw itself (its right button; both buttons for a native
     // Wayland client, which cannot open a menu of its own at the tray).
     void setMenu(QMenu* menu);
-    // Starts following the watcher and registers when a tray hosts items.
+    // Starts following the watcher and registers when a tray hosts items; returns at
+    // once, the answers come to the event loop.
     void start();
     // Registered with a watcher that has a tray drawing the items.
     bool isHosted() const;
+    // Still asking the bus whether a tray shows the item; each question has a bound.
+    bool isAsking() const;
 
 signals:
     void hostedChanged(bool hosted);

@@ -19,6 +19,11 @@ bool StatusNotifierItem::isHosted() const
     return false;
 }
 
+bool StatusNotifierItem::isAsking() const
+{
+    return false;
+}
+
 void StatusNotifierItem::registerWithWatcher() {}
 
 void StatusNotifierItem::setHosted(bool) {}

@@ -1,0 +1,17 @@
+// Zinpod's own connection to the session bus, and the one way it calls other programs
+// there: never waiting, each call with its own bound.
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <functional>
+
+class QObject;
+
+// Not connected where the session has no bus that answers.
+QDBusConnection ownSessionBus();
+
+// Sends `call`; `answered` runs on `context`'s thread with the reply, or with an error
+// when the call failed or had no answer within about a second.
+void callWithin(const QDBusConnection& bus, const QDBusMessage& call, QObject* context,
+                std::function<void(const QDBusMessage& answer)> answered);
