@@ -3,6 +3,7 @@
 // watcher whenever one is there and follows it when it goes and comes back.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
@@ -29,6 +30,9 @@ public:
     bool isHosted() const;
     // Still asking the bus whether a tray shows the item; each question has a bound.
     bool isAsking() const;
+    // Waits for that answer until `deadline` (give or take one call's second), running
+    // nothing else meanwhile: a tray's calls to the item wait for the event loop.
+    void awaitAnswer(QDeadlineTimer deadline);
 
 signals:
     void hostedChanged(bool hosted);

@@ -90,6 +90,7 @@ void CoolTrayIcon::waitForTray()
 {
     const QDeadlineTimer trayWait(std::max<qint64>(0, (kTrayWait - sinceProcessStart()).count()));
     const QDeadlineTimer hostWait(kHostWaitMs);
+    item.awaitAnswer(hostWait);
     const auto settled = [&] {
         if (item.isHosted())
             return true;

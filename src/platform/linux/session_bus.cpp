@@ -276,8 +276,9 @@ QDBusConnection ownSessionBus()
     return busAddress.empty() ? QDBusConnection(QString()) : QDBusConnection::sessionBus();
 }
 
-void callWithin(const QDBusConnection& bus, const QDBusMessage& call, QObject* context,
-                std::function<void(const QDBusMessage& answer)> answered)
+QDBusPendingCallWatcher* callWithin(const QDBusConnection& bus, const QDBusMessage& call,
+                                    QObject* context,
+                                    std::function<void(const QDBusMessage& answer)> answered)
 {
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call, kCallTimeoutMs), context);
     QObject::connect(pending, &QDBusPendingCallWatcher::finished, context,
@@ -285,6 +286,7 @@ void callWithin(const QDBusConnection& bus, const QDBusMessage& call, QObject* c
                          answered(finished->reply());
                          finished->deleteLater();
                      });
+    return pending;
 }
 
 #include "session_bus.moc"

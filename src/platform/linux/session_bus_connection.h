@@ -6,12 +6,16 @@
 #include <QDBusMessage>
 #include <functional>
 
+class QDBusPendingCallWatcher;
 class QObject;
 
 // Not connected where the session has no bus that answers.
 QDBusConnection ownSessionBus();
 
 // Sends `call`; `answered` runs on `context`'s thread with the reply, or with an error
-// when the call failed or had no answer within about a second.
-void callWithin(const QDBusConnection& bus, const QDBusMessage& call, QObject* context,
-                std::function<void(const QDBusMessage& answer)> answered);
+// when the call failed or had no answer within about a second. The watcher returned
+// lets a caller wait for that, at most the call's second, without running anything
+// else of the event loop.
+QDBusPendingCallWatcher* callWithin(const QDBusConnection& bus, const QDBusMessage& call,
+                                    QObject* context,
+                                    std::function<void(const QDBusMessage& answer)> answered);

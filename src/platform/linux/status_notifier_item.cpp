@@ -10,10 +10,12 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QtEndian>
 
 namespace {
@@ -188,6 +190,7 @@ struct StatusNotifierItem::Private
     StatusNotifierItemAdaptor* adaptor = nullptr;
     DBusMenuExporter* menu = nullptr;
     QDBusServiceWatcher* watcher = nullptr;
+    QPointer<QDBusPendingCallWatcher> question; // the call the item waits on now
     QString serviceName;
     bool named = false;
     bool asking = false;
@@ -236,6 +239,16 @@ bool StatusNotifierItem::isAsking() const
     return d->asking;
 }
 
+void StatusNotifierItem::awaitAnswer(QDeadlineTimer deadline)
+{
+    while (d->asking && d->question && !deadline.hasExpired()) {
+        const QPointer<QDBusPendingCallWatcher> waited = d->question;
+        waited->waitForFinished(); // runs the answer's handler, which may ask the next
+        if (d->question == waited)
+            return;
+    }
+}
+
 // Nothing here waits for another program: the name, the watcher and the registration
 // are asked for, and their answers come back to the event loop.
 void StatusNotifierItem::start()
@@ -259,21 +272,22 @@ void StatusNotifierItem::start()
                    SLOT(registerWithWatcher()));
     d->serviceName =
         QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
-    callWithin(d->bus, busCall(QStringLiteral("RequestName"), {d->serviceName, kDoNotQueue}), this,
-               [this](const QDBusMessage& answer) {
-                   d->named = answerOf(answer).toUInt() == kPrimaryOwner;
-                   if (!d->named) {
-                       d->asking = false;
-                       return;
-                   }
-                   callWithin(d->bus, busCall(QStringLiteral("NameHasOwner"), {kWatcherService}),
-                              this, [this](const QDBusMessage& watcherThere) {
-                                  if (answerOf(watcherThere).toBool())
-                                      registerWithWatcher();
-                                  else
-                                      d->asking = false;
-                              });
-               });
+    d->question = callWithin(
+        d->bus, busCall(QStringLiteral("RequestName"), {d->serviceName, kDoNotQueue}), this,
+        [this](const QDBusMessage& answer) {
+            d->named = answerOf(answer).toUInt() == kPrimaryOwner;
+            if (!d->named) {
+                d->asking = false;
+                return;
+            }
+            callWithin(d->bus, busCall(QStringLiteral("NameHasOwner"), {kWatcherService}), this,
+                       [this](const QDBusMessage& watcherThere) {
+                           if (answerOf(watcherThere).toBool())
+                               registerWithWatcher();
+                           else
+                               d->asking = false;
+                       });
+        });
 }
 
 // One registration at a time: a host that comes meanwhile asks for one more after it.

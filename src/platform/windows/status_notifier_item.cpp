@@ -24,6 +24,8 @@ bool StatusNotifierItem::isAsking() const
     return false;
 }
 
+void StatusNotifierItem::awaitAnswer(QDeadlineTimer) {}
+
 void StatusNotifierItem::registerWithWatcher() {}
 
 void StatusNotifierItem::setHosted(bool) {}
