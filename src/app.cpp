@@ -4,6 +4,7 @@
 #include "platform/platform_start.h"
 #include "platform/quit_on_signals.h"
 #include "platform/seat_clipboard.h"
+#include "platform/session_bus.h"
 #include "platform/single_instance.h"
 #include "ui/aboutZinpod.h"
 #include "ui/accessibility.h"
@@ -22,6 +23,7 @@ int main(int, char** argv)
     }
     if (!acquireSingleInstance())
         return 0;
+    settleSessionBus();
 
     bool ended = false;
     // The program takes no arguments: the toolkit sees none of them either.
@@ -30,6 +32,7 @@ int main(int, char** argv)
     guardPlatformStart();
     QApplication application(toolkitArgc, toolkitArgv);
     endPlatformStartGuard();
+    keepToolkitTrayOffSessionBus();
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();

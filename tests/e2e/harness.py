@@ -552,6 +552,7 @@ class XfceSession(Session):
     def item_centre(self):
         """The centre of the first (here the only) item in the panel's tray."""
         wait_for(lambda: self.zinpod_item(), what="Zinpod's item registered")
+        self.item_property("Id")  # answered once its event loop runs, after the start
         x, y, _, h = wait_for(lambda: self.tray_plugin_area(), what="the tray plugin")
         return x + h // 2, y + h // 2
 

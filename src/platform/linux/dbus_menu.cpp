@@ -1,6 +1,7 @@
 #include "platform/linux/dbus_menu.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusMetaType>
@@ -8,6 +9,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 // Outside the unnamed namespace: Qt D-Bus finds the type of a call's argument by its name.
 // One event of a group the host sends: (isvu).
@@ -120,9 +122,11 @@ Q_DECLARE_METATYPE(MenuLayout)
 Q_DECLARE_METATYPE(ItemProperties)
 Q_DECLARE_METATYPE(MenuEvent)
 
-// The menu never changes after start, so an item's id is its place in a walk of the
-// tree, and revision 1 stays the only one. Any client on the bus may call: every
-// argument is taken for what it is, and a call's work is bounded by the menu's size.
+// An item's id is its place in a walk of the tree. Items added, removed or changed
+// (the quick-copy submenus are filled after the tray may have asked) make a new
+// revision, which the tray is told of once per turn of the event loop. Any client on
+// the bus may call: every argument is taken for what it is, and a call's work is
+// bounded by the menu's size.
 class DBusMenuAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -133,7 +137,26 @@ class DBusMenuAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(QStringList IconThemePath READ iconThemePath)
 
 public:
-    DBusMenuAdaptor(QMenu* menu, QObject* parent) : QDBusAbstractAdaptor(parent), menu(menu) {}
+    DBusMenuAdaptor(QMenu* menu, QObject* parent) : QDBusAbstractAdaptor(parent), menu(menu)
+    {
+        if (menu)
+            follow(menu);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved ||
+            type == QEvent::ActionChanged) {
+            if (type == QEvent::ActionAdded)
+                if (QMenu* submenu = static_cast<QActionEvent*>(event)->action()->menu())
+                    follow(submenu);
+            if (!std::exchange(updatePending, true))
+                QMetaObject::invokeMethod(this, &DBusMenuAdaptor::announceLayout,
+                                          Qt::QueuedConnection);
+        }
+        return QDBusAbstractAdaptor::eventFilter(watched, event);
+    }
 
     uint version() const { return 3; }
     QString textDirection() const { return QStringLiteral("ltr"); }
@@ -145,7 +168,7 @@ public slots:
     {
         // Any depth below 0 asks for the whole tree.
         layout = layoutOf(walk(), parentId, std::max(recursionDepth, -1));
-        return kRevision;
+        return revision;
     }
 
     QList<ItemProperties> GetGroupProperties(const QList<int>& ids, const QStringList&)
@@ -199,7 +222,22 @@ signals:
     void LayoutUpdated(uint revision, int parent);
 
 private:
-    static constexpr uint kRevision = 1;
+    void follow(QMenu* watched)
+    {
+        watched->installEventFilter(this);
+        for (QAction* action : watched->actions())
+            if (action->menu())
+                follow(action->menu());
+    }
+
+    void announceLayout()
+    {
+        updatePending = false;
+        emit LayoutUpdated(++revision, 0);
+    }
+
+    uint revision = 1;
+    bool updatePending = false;
 
     // A group names each item at most once, the root included; a longer one is
     // answered with an error and not handled.
