@@ -19,8 +19,8 @@ packages=(
     fcitx5 fcitx5-hangul fcitx5-frontend-qt6
     # a real Wayland desktop: sway with XWayland, waybar's tray, dunst, foot and the clipboard tools
     sway xwayland waybar dunst foot wl-clipboard grim dbus-daemon
-    # a small GTK window that pastes, native on Wayland or through XWayland
-    gir1.2-gtk-3.0
+    # keys through the compositor, and a small GTK window that pastes, native or through XWayland
+    wtype gir1.2-gtk-3.0
     # KDE Plasma on Wayland: KWin, Plasma's shell with its tray and notifications (Qt 5's
     # Wayland platform for it)
     kwin-wayland plasma-workspace plasma-desktop qtwayland5

@@ -3,6 +3,8 @@
 #include "platform/display.h"
 #include "platform/platform_start.h"
 #include "platform/quit_on_signals.h"
+#include "platform/seat_clipboard.h"
+#include "platform/session_bus.h"
 #include "platform/single_instance.h"
 #include "ui/aboutZinpod.h"
 #include "ui/accessibility.h"
@@ -21,6 +23,7 @@ int main(int, char** argv)
     }
     if (!acquireSingleInstance())
         return 0;
+    settleSessionBus();
 
     bool ended = false;
     // The program takes no arguments: the toolkit sees none of them either.
@@ -29,11 +32,13 @@ int main(int, char** argv)
     guardPlatformStart();
     QApplication application(toolkitArgc, toolkitArgv);
     endPlatformStartGuard();
+    keepToolkitTrayOffSessionBus();
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();
     QApplication::setWindowIcon(zinpodIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvelan.Zinpod"));
+    prepareSeatSelection();
 
     // A signal that arrives while the windows are built ends the program before its
     // event loop runs; one that comes later ends the loop.

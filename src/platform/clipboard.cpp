@@ -23,6 +23,8 @@ class SystemClipboard : public ClipboardBackend
 public:
     bool setText(const QString& text, QString& error) override
     {
+        if (offerSeatSelection(text))
+            return true;
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(text, QClipboard::Clipboard);
         // On X11 the clipboard is a selection the program must own to serve it;
@@ -32,7 +34,6 @@ public:
             error = QStringLiteral("The X server did not hand the clipboard over.");
             return false;
         }
-        offerSeatSelection(text);
         return true;
     }
 
@@ -56,13 +57,26 @@ void reportClipboardFailure(const QString& error)
     reportPlatformError(QStringLiteral("Cannot open clipboard: %1").arg(error));
 }
 
+// A NUL ends the text, as on the Windows clipboard.
+std::optional<QString> upToNul(std::optional<QString> text)
+{
+    if (const qsizetype nul = text ? text->indexOf(QChar(0)) : -1; nul >= 0)
+        text->truncate(nul);
+    return text;
+}
+
+QString textOf(const QMimeData* source)
+{
+    return source->hasText() ? source->text() : QString();
+}
+
 template <typename Read> std::optional<QString> reportingFailure(Read read)
 {
     QString error;
     std::optional<QString> text = read(error);
     if (!text)
         reportClipboardFailure(error);
-    return text;
+    return upToNul(std::move(text));
 }
 
 } // namespace
@@ -89,7 +103,16 @@ std::optional<QString> readPastedText(const QMimeData* source)
     if (clipboard->supportsSelection() && source == clipboard->mimeData(QClipboard::Selection))
         return reportingFailure(
             [](QString& error) { return systemText(QClipboard::Selection, error); });
-    return source->hasText() ? source->text() : QString();
+    return upToNul(textOf(source));
+}
+
+std::optional<QString> readDroppedText(const QMimeData* source)
+{
+    std::optional<QString> text;
+    QString error;
+    if (!readDropBounded(text, error))
+        text = textOf(source);
+    return upToNul(std::move(text));
 }
 
 void setClipboardBackend(std::unique_ptr<ClipboardBackend> replacement)

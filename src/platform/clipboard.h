@@ -25,6 +25,9 @@ std::optional<QString> readClipboardText();
 // clipboard's and the selection's own are read as readClipboardText reads, since
 // the toolkit's read of them can wait long; nullopt when that read failed.
 std::optional<QString> readPastedText(const QMimeData* source);
+// The text of a drop from another program, asked of its source as a paste asks the
+// clipboard's owner, with the same bound; nullopt when the source did not answer.
+std::optional<QString> readDroppedText(const QMimeData* source);
 
 // Tests swap in their own backend; passing nullptr restores the system clipboard.
 void setClipboardBackend(std::unique_ptr<ClipboardBackend> backend);

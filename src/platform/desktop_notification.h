@@ -5,15 +5,18 @@
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class DesktopNotification : public QObject
 {
 public:
     explicit DesktopNotification(QObject* parent = nullptr) : QObject(parent) {}
 
-    // Takes away the last notification of ours and shows this one. False when the
-    // session has no notification service; then nothing was sent.
-    bool show(const QString& title, const QString& text, const QIcon& icon, int timeoutMs);
+    // Takes away the last notification of ours and shows this one. Where the session
+    // has no notification service, or it fails or does not answer within about a
+    // second, `unshown` runs instead, at once or from the event loop.
+    void show(const QString& title, const QString& text, const QIcon& icon, int timeoutMs,
+              std::function<void()> unshown);
 
 private:
     uint shownId = 0;

@@ -9,5 +9,8 @@
 // clipboard, which would lose every quick copy from the tray.
 void preferXWaylandOnWayland();
 
+// The desktop is a Wayland session, even where this program runs through XWayland.
+bool onWaylandSession();
+
 // Empty when the display the toolkit will use can be reached; otherwise why not.
 std::string unreachableDisplayReason();

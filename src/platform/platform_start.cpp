@@ -1,6 +1,7 @@
 #include "platform/platform_start.h"
 
 #include <QGuiApplication>
+#include <QList>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -9,25 +10,43 @@ namespace {
 
 QtMessageHandler previousHandler = nullptr;
 
+// The toolkit's own lines of the start, told once the start has succeeded.
+struct HeldMessage
+{
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+QList<HeldMessage>& heldMessages()
+{
+    static QList<HeldMessage> held;
+    return held;
+}
+
 QString requestedPlatform()
 {
     return qEnvironmentVariable("QT_QPA_PLATFORM").section(u';', 0, 0).section(u':', 0, 0);
 }
 
-// The plugin loader's own lines would say the same thing several times over.
+[[noreturn]] void cannotStart(const QString& why)
+{
+    std::fprintf(stderr, "zinpod: cannot start: %s.\n", qPrintable(why));
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+// The plugin loader's own lines would say the same thing several times over, and
+// those of a plugin that cannot start only lead up to the line of ours.
 void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
         const QString platform = requestedPlatform();
-        std::fprintf(stderr, "zinpod: cannot start: %s cannot be loaded.\n",
-                     platform.isEmpty()
-                         ? "the Qt platform"
-                         : qPrintable(QStringLiteral("the Qt platform \"%1\"").arg(platform)));
-        std::fflush(stderr);
-        std::_Exit(1);
+        cannotStart(platform.isEmpty()
+                        ? QStringLiteral("the Qt platform cannot be loaded")
+                        : QStringLiteral("the Qt platform \"%1\" cannot be loaded").arg(platform));
     }
     if (!QByteArrayView(context.category).startsWith("qt.qpa."))
-        previousHandler(type, context, message);
+        heldMessages().append({type, context.category, message});
 }
 
 } // namespace
@@ -40,8 +59,18 @@ void guardPlatformStart()
 void endPlatformStartGuard()
 {
     qInstallMessageHandler(previousHandler);
+    const QString platform = QGuiApplication::platformName();
+    // A platform that loads without a screen (linuxfb without a framebuffer) would
+    // abort at the first window.
+    if (QGuiApplication::screens().isEmpty())
+        cannotStart(QStringLiteral("the Qt platform \"%1\" has no screen").arg(platform));
+    for (const HeldMessage& held : std::as_const(heldMessages())) {
+        const QMessageLogContext context(nullptr, 0, nullptr, held.category.constData());
+        previousHandler(held.type, context, held.text);
+    }
+    heldMessages().clear();
     const QString requested = requestedPlatform();
-    if (!requested.isEmpty() && requested != QGuiApplication::platformName())
+    if (!requested.isEmpty() && requested != platform)
         std::fprintf(stderr, "zinpod: the Qt platform \"%s\" cannot be loaded; using \"%s\".\n",
-                     qPrintable(requested), qPrintable(QGuiApplication::platformName()));
+                     qPrintable(requested), qPrintable(platform));
 }

@@ -9,5 +9,6 @@
 void catchTerminationSignals();
 
 // Call once the application object exists; `quit` then runs on the UI thread, once,
-// for any number of signals.
+// for any number of signals. A loop held up in a call that waits gets about a second
+// to take the first signal; then the process ends at once with code 0.
 void quitOnTerminationSignals(std::function<void()> quit);

@@ -6,9 +6,15 @@
 #include <QString>
 #include <optional>
 
+// Starts asking the compositor how the seat takes a selection, so that the
+// answer is there by the first copy. Never blocks.
+void prepareSeatSelection();
+
 // Offers `text` as the seat's selection where the desktop lets a program without
-// the focus do so. Never blocks; where it cannot be done, nothing happens.
-void offerSeatSelection(const QString& text);
+// the focus do so. True when the seat takes it alone: the compositor then hands
+// it to X programs itself, and the toolkit's clipboard must keep out of the way.
+// Never blocks; where it cannot be done, nothing happens and the answer is false.
+bool offerSeatSelection(const QString& text);
 
 // The text last offered, while it is still the seat's selection.
 std::optional<QString> ownSeatSelection();

@@ -2,7 +2,12 @@
 // build has no Wayland client library, there is no seat selection of our own.
 #include "platform/seat_clipboard.h"
 
-void offerSeatSelection(const QString&) {}
+void prepareSeatSelection() {}
+
+bool offerSeatSelection(const QString&)
+{
+    return false;
+}
 
 std::optional<QString> ownSeatSelection()
 {

@@ -3,6 +3,7 @@
 // watcher whenever one is there and follows it when it goes and comes back.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
@@ -19,13 +20,19 @@ public:
     ~StatusNotifierItem() override;
 
     void setIcon(const QIcon& icon);
-    // The menu the tray may draw itself (its right button; both buttons for a native
-    // Wayland client, which cannot open a menu of its own at the tray).
+    // The menu the tray may draw itself (its right button; both buttons on a Wayland
+    // session, where a menu of the program's own cannot work at the tray).
     void setMenu(QMenu* menu);
-    // Starts following the watcher and registers when a tray hosts items.
+    // Starts following the watcher and registers when a tray hosts items; returns at
+    // once, the answers come to the event loop.
     void start();
     // Registered with a watcher that has a tray drawing the items.
     bool isHosted() const;
+    // Still asking the bus whether a tray shows the item; each question has a bound.
+    bool isAsking() const;
+    // Waits for that answer until `deadline` (give or take one call's second), running
+    // nothing else meanwhile: a tray's calls to the item wait for the event loop.
+    void awaitAnswer(QDeadlineTimer deadline);
 
 signals:
     void hostedChanged(bool hosted);

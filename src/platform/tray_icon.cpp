@@ -1,6 +1,7 @@
 #include "platform/tray_icon.h"
 
 #include "core/menu_anchor.h"
+#include "platform/process_start.h"
 #include "platform/tray_dock.h"
 
 #include <QApplication>
@@ -13,8 +14,13 @@
 
 namespace {
 
-// A tray started with the session may come up a moment after the program.
-constexpr int kTrayWaitMs = 1500;
+// A tray started with the session may come up a moment after the program. Without
+// one the window shows within a second and a half of the start: the wait ends a
+// little before, counted from the start of the process, to leave time for showing it.
+constexpr std::chrono::milliseconds kTrayWait{1300};
+// A tray that hosts items answers at once; an item it has not taken by then counts as
+// not hosted (and is shown as soon as the answer comes).
+constexpr int kHostWaitMs = 1000;
 
 bool trayAssumed = false;
 
@@ -82,8 +88,19 @@ void CoolTrayIcon::setTrayAssumed(bool assumed)
 
 void CoolTrayIcon::waitForTray()
 {
-    const QDeadlineTimer deadline(kTrayWaitMs);
-    while (!trayAvailable() && !deadline.hasExpired()) {
+    const QDeadlineTimer trayWait(std::max<qint64>(0, (kTrayWait - sinceProcessStart()).count()));
+    const QDeadlineTimer hostWait(kHostWaitMs);
+    item.awaitAnswer(hostWait);
+    const auto settled = [&] {
+        if (item.isHosted())
+            return true;
+        const bool answered = !item.isAsking() || hostWait.hasExpired();
+        // An X11 tray waits for the item's answer, lest the icon stand in it twice.
+        if (trayWait.hasExpired())
+            return answered || !systemTrayPresent();
+        return answered && trayAvailable();
+    };
+    while (!settled()) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         QThread::msleep(20);
     }
@@ -144,11 +161,13 @@ void CoolTrayIcon::ShowBalloon(const QString& title, const QString& text,
 {
     const QString shownTitle = title.left(63);
     const QString shownText = text.left(255);
+    const int timeoutMs = timeoutSeconds * 1000;
     // The desktop's service keeps the tray's picture; Qt's own item would swap it.
-    if (notification.show(shownTitle, shownText, icon.icon(), timeoutSeconds * 1000))
-        return;
-    waitUntilPlaced();
-    icon.showMessage(shownTitle, shownText, kind, timeoutSeconds * 1000);
+    notification.show(shownTitle, shownText, icon.icon(), timeoutMs,
+                      [this, shownTitle, shownText, kind, timeoutMs] {
+                          waitUntilPlaced();
+                          icon.showMessage(shownTitle, shownText, kind, timeoutMs);
+                      });
 }
 
 // An X11 tray docks the icon some time after it was added; a balloon shown before

@@ -1,9 +1,11 @@
 #include "ui/input_box.h"
 
 #include "platform/clipboard.h"
+#include "platform/selection_read.h"
 #include "ui/qt_text.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -53,6 +55,7 @@ InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent)
     unshaped.setStyleStrategy(QFont::PreferNoShaping);
     setFont(unshaped);
     setBackground(palette().color(QPalette::Active, QPalette::Base));
+    watchDrops();
 }
 
 std::u16string InputBox::modelText() const
@@ -164,10 +167,35 @@ void InputBox::inputMethodEvent(QInputMethodEvent* event)
         emit textChanged();
 }
 
+// By its types alone: the editor would read a drag's text at every move over the box.
+bool InputBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source->hasText();
+}
+
 void InputBox::insertFromMimeData(const QMimeData* source)
 {
     if (const std::optional<QString> text = readPastedText(source); text && !text->isEmpty())
         insertFitted(toU16(*text));
+}
+
+// The text of a drag from another program is read once, as a paste is, and the
+// drop goes on with that text: the editor's own read would wait long on a source
+// that does not answer.
+void InputBox::dropEvent(QDropEvent* event)
+{
+    if (event->source()) {
+        QPlainTextEdit::dropEvent(event);
+        return;
+    }
+    QMimeData read;
+    read.setText(readDroppedText(event->mimeData()).value_or(QString()));
+    QDropEvent bounded(event->position(), event->possibleActions(), &read, event->buttons(),
+                       event->modifiers());
+    bounded.setDropAction(event->dropAction());
+    QPlainTextEdit::dropEvent(&bounded);
+    event->setDropAction(bounded.dropAction());
+    event->setAccepted(bounded.isAccepted());
 }
 
 void InputBox::insertFitted(std::u16string_view text)

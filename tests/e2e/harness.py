@@ -189,14 +189,22 @@ class Session:
 
     def set_silent_clipboard_owner(self):
         """A clipboard owner that never answers; ended with the session."""
+        return self._clipboard_owner("silent_owner.py")
+
+    def set_wrong_clipboard_owner(self, behaviour):
+        """A clipboard owner that answers as wrong_owner.py's `behaviour` says; it ends
+        when another client takes the clipboard, or with the session."""
+        return self._clipboard_owner("wrong_owner.py", behaviour)
+
+    def _clipboard_owner(self, script, *argv):
         # Debian's own interpreter, which python3-xlib serves.
-        owner = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "silent_owner.py")],
+        owner = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), script), *argv],
                                  env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.processes.append(owner)
         ready = owner.stdout.readline().strip() == "ready"  # it ends at once when it cannot own it
         owner.stdout.close()
         if not ready:
-            raise AssertionError("the silent owner did not get the clipboard")
+            raise AssertionError(f"{script} did not get the clipboard")
         return owner
 
     def windows(self, name=None, cls=None, visible=True):
@@ -560,6 +568,7 @@ class XfceSession(Session):
     def item_centre(self):
         """The centre of the first (here the only) item in the panel's tray."""
         wait_for(lambda: self.zinpod_item(), what="Zinpod's item registered")
+        self.item_property("Id")  # answered once its event loop runs, after the start
         x, y, _, h = wait_for(lambda: self.tray_plugin_area(), what="the tray plugin")
         return x + h // 2, y + h // 2
 

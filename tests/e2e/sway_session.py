@@ -8,17 +8,20 @@ import re
 import subprocess
 import time
 
-from Xlib import X, display
-
 from harness import wait_for
 from wayland_session import DataControlSession, environment_file, missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VIRTUAL_POINTER = os.environ.get("ZINPOD_VIRTUAL_POINTER",
                                  os.path.join(HERE, "../../build/tests/virtual_pointer"))
-PROGRAMS = DataControlSession.PROGRAMS + ("sway", "swaymsg", "waybar", "dunst", "dunstctl", "foot", "grim")
+PROGRAMS = DataControlSession.PROGRAMS + ("sway", "swaymsg", "waybar", "dunst", "dunstctl", "foot", "wtype",
+                                          "grim")
 WIDTH, HEIGHT, BAR_HEIGHT = 1280, 720, 30
 BAR_BACKGROUND = (0x20, 0x20, 0x20)
+MENU_LIGHT = 0xE0  # the ground of the menus that the bar draws, in every channel
+# The tray menu's items as the bar shows them, separators left out.
+TOP_ITEMS = ["진포드 V2.0", "이모티콘 사이트", "라틴어 소문자", "라틴어 대문자", "이모티콘 1", "이모티콘 2",
+             "화살표", "숫자", "특수 기호", "열기", "끝내기"]
 
 
 def missing_programs():
@@ -30,8 +33,8 @@ def read_ppm(data):
     header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
     width, height = int(header.group(1)), int(header.group(2))
     pixels = data[header.end():]
-    return [[tuple(pixels[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
-            for y in range(height)]
+    rows = (pixels[y * width * 3:(y + 1) * width * 3] for y in range(height))
+    return [list(zip(row[0::3], row[1::3], row[2::3])) for row in rows]
 
 
 class SwaySession(DataControlSession):
@@ -39,10 +42,11 @@ class SwaySession(DataControlSession):
 
     PREFIX = "zinpod-sway-"
 
-    def __init__(self, bar=True, notifications=True):
+    def __init__(self, bar=True, notifications=True, xtest_keys=False):
         super().__init__()
         self.bar = bar
         self.with_notifications = notifications
+        self.xtest_keys = xtest_keys
 
     # -- set-up ----------------------------------------------------------------
     def _start(self):
@@ -97,12 +101,20 @@ class SwaySession(DataControlSession):
             yield node
             stack += node.get("nodes", []) + node.get("floating_nodes", [])
 
+    @staticmethod
+    def _name(node):
+        return node.get("app_id") or (node.get("window_properties") or {}).get("class")
+
     def focused(self):
         """app_id (Wayland) or X class (XWayland) of the focused window."""
         for node in self.nodes():
             if node.get("focused"):
-                return node.get("app_id") or (node.get("window_properties") or {}).get("class")
+                return self._name(node)
         return None
+
+    def window_names(self):
+        """app_id or X class of every window."""
+        return [self._name(node) for node in self.nodes() if node.get("pid")]
 
     def start_foot(self):
         """A native Wayland terminal, focused."""
@@ -142,23 +154,45 @@ class SwaySession(DataControlSession):
         return result
 
     # -- keys, X windows and notifications ------------------------------------
-    def key(self, *keys):
-        """Keys through XWayland's own input (XTEST): they reach our X grabs and
-        focused X window, never the Wayland program that has the focus."""
-        for k in keys:
-            self.run("xdotool", "key", k)
-            time.sleep(0.05)
+    # Each run of wtype is a new keyboard with a keymap of its own, and an X client
+    # takes the first key after a change of keymap for the old one: a Shift goes first.
+    WTYPE = ("wtype", "-k", "Shift_L", "-s", "50")
 
-    def keyboard_grabbed(self):
-        """Whether an X client holds the keyboard, as an open Qt menu does once it takes keys."""
-        connection = display.Display(self.env["DISPLAY"])
-        try:
-            status = connection.screen().root.grab_keyboard(False, X.GrabModeAsync, X.GrabModeAsync, X.CurrentTime)
-            if status == X.GrabSuccess:
-                connection.ungrab_keyboard(X.CurrentTime)
-            return status == X.AlreadyGrabbed
-        finally:
-            connection.close()
+    def key(self, *keys):
+        """Keys as a user's keyboard sends them: through the compositor (wtype's
+        virtual keyboard) to whatever has the keyboard focus, in xdotool's spelling
+        ("ctrl+v", "Return"). With `xtest_keys`, through XWayland's own input
+        (XTEST) instead, which reaches only X clients."""
+        for k in keys:
+            if self.xtest_keys:
+                self.run("xdotool", "key", k)
+                continue
+            *modifiers, name = k.split("+")
+            argv = list(self.WTYPE)
+            for modifier in modifiers:
+                argv += ["-M", modifier]
+            argv += ["-k", name]
+            for modifier in reversed(modifiers):
+                argv += ["-m", modifier]
+            self.run(*argv)
+
+    def type_text(self, text):
+        self.run(*self.WTYPE, "-d", "30", "--", text)
+
+    def activate_item(self, pid):
+        """What a host does on a click when it draws no menu: the item's Activate."""
+        self.run("gdbus", "call", "--session", "--dest", f"org.kde.StatusNotifierItem-{pid}-1",
+                 "--object-path", "/StatusNotifierItem", "--method", "org.kde.StatusNotifierItem.Activate",
+                 "10", "15")
+
+    def zinpod_menus(self):
+        """Geometries of the menus Zinpod opens itself, as X windows."""
+        return [g for g in map(self.x_geometry, self.x_windows("zinpod")) if g[3] > 60]
+
+    def click_in_main(self, x, y, button=1):
+        """Clicks at a point of Zinpod's main window, through the compositor."""
+        left, top, _, _ = self.x_geometry(self.x_windows("Zinpod")[0])
+        self.click_at(left + x, top + y, button)
 
     def dunstctl(self, *argv):
         return self.run("dunstctl", *argv, check=False)
@@ -175,26 +209,99 @@ class SwaySession(DataControlSession):
         return wait_for(lambda: [box for box in self.tray_icons() if box not in before], timeout=15,
                         what="Zinpod's icon on the bar")[0]
 
-    def menus(self):
-        """Geometries of Zinpod's open menus, the tray menu and its open submenus."""
-        return [self.x_geometry(m) for m in self.x_windows("zinpod") if self.x_geometry(m)[3] > 100]
+    # -- the tray menu, which waybar draws: found and read on the screen -------
+    def menu_box(self, before):
+        """(left, top, width, height) of the light box that has come where `before`
+        (a screenshot) was dark, or None: a menu the bar has opened over the bar or
+        the desktop's ground. Windows that change (a window drawn unfocused) are
+        light already; rows and columns with few changes do not count."""
+        rows = self.screenshot()
+        columns, lines = [0] * WIDTH, [0] * len(rows)
+        for y, (row, old) in enumerate(zip(rows, before)):
+            if row == old:
+                continue
+            for x in range(0, WIDTH, 2):
+                if min(row[x]) >= MENU_LIGHT and max(old[x]) < MENU_LIGHT // 2:
+                    columns[x] += 1
+                    lines[y] += 1
+        xs = [x for x, count in enumerate(columns) if count >= 30]
+        ys = [y for y, count in enumerate(lines) if count >= 20]
+        if not xs or not ys:
+            return None
+        return xs[0], ys[0], xs[-1] - xs[0] + 1, ys[-1] - ys[0] + 1
+
+    def menu_items(self, box, ink=lambda pixel: max(pixel) < 140):
+        """Centres (x, y) of the menu's items from top to bottom: the lines of its
+        text, read down the box's middle columns; separators and borders are too
+        light to count as text."""
+        left, top, width, height = box
+        rows = self.screenshot(left, top, width, height)
+        inked = [any(ink(row[x]) for x in range(6, width - 6)) for row in rows]
+        lines = []
+        for y, on in enumerate(inked):
+            if not on:
+                continue
+            if lines and y - lines[-1][1] <= 4:
+                lines[-1][1] = y
+            else:
+                lines.append([y, y])
+        return [(left + width // 2, top + (first + last) // 2) for first, last in lines]
 
     def open_menu(self, icon, button=1):
-        """Clicks Zinpod's icon; gives the geometry of the menu that opens."""
+        """Clicks Zinpod's icon; gives the box of the menu the bar opens for it."""
+        self.close_menu()
+        self.menu_closed = self.screenshot()
         x, y, w, h = icon
         self.click_at(x + w // 2, y + h // 2, button=button)
-        menu = wait_for(self.menus, what="the tray menu")[0]
-        wait_for(self.keyboard_grabbed, what="the menu taking the keys")
-        # The menu opens under the pointer; off it, hovering picks no item the keys then start from.
-        self.swaymsg("seat", "seat0", "cursor", "set", "0", str(HEIGHT - 1))
-        return menu
+        return self._drawn(lambda: self.menu_box(self.menu_closed), "the tray menu")
+
+    @staticmethod
+    def _drawn(find, what):
+        """What `find` gives once it gives the same twice running: a menu drawn in full."""
+        seen = [None]
+
+        def settled():
+            last, seen[0] = seen[0], find()
+            return seen[0] if seen[0] and seen[0] == last else None
+        return wait_for(settled, what=what)
+
+    def close_menu(self):
+        """A click on the screen's bottom left corner, away from any menu."""
+        self.dunstctl("close-all")
+        self.click_at(1, HEIGHT - 1)
+
+    def choose(self, icon, *path):
+        """Opens the menu and clicks through it: `path` holds the index of an item
+        among the menu's items (separators not counted), then of an item of the
+        submenu that opens at it."""
+        box = self.open_menu(icon)
+        items = wait_for(lambda: len(self.menu_items(box)) == len(TOP_ITEMS) and self.menu_items(box),
+                         what="the menu's items")
+        x, y = items[path[0]]
+        if len(path) == 1:
+            return self.click_at(x, y)
+        before = self.screenshot()
+        self.click_at(x, y)
+        # The submenu opens beside the menu: the new box, left of it where there is no room on the right.
+        sub = self._drawn(lambda: self._submenu(box, before), "the submenu")
+        # Its items are symbols, some of them in light grey; there are no separators.
+        sub_items = wait_for(lambda: (lambda found: len(found) > path[1] and found)(
+            self.menu_items(sub, ink=lambda pixel: max(pixel) < 200)), what="the submenu's items")
+        self.click_at(*sub_items[path[1]])
+
+    def _submenu(self, menu, before):
+        box = self.menu_box(before)
+        if not box:
+            return None
+        left, top, width, height = box
+        if left < menu[0]:
+            return (left, top, menu[0] - left - 2, height) if menu[0] - left > 40 else None
+        return None
 
     def quick_copy_star(self, icon):
         """특수 기호, item 5: ★."""
-        self.open_menu(icon)
-        self.key(*["Down"] * 9, "Right", *["Down"] * 4, "Return")
+        self.choose(icon, TOP_ITEMS.index("특수 기호"), 4)
 
     def open_main_window(self, icon):
-        self.open_menu(icon)
-        self.key("Up", "Up", "Return")  # 열기
+        self.choose(icon, TOP_ITEMS.index("열기"))
         wait_for(lambda: self.focused() == "Zinpod", what="the main window focused")

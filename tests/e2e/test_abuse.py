@@ -1,14 +1,15 @@
 """The real program under abuse: a crowd of simultaneous starts, floods of text,
-a storm of clicks during a flash, storms of signals, a frozen display, a silent
-clipboard owner, and what it touches while it runs."""
+a storm of clicks during a flash, storms of signals, a frozen display, silent,
+slow and wrong clipboard owners, and what it touches while it runs."""
 
 import os
 import re
 import signal
+import socket
 import subprocess
 import time
 
-from harness import BINARY, ZinpodTestCase, catches_sigterm, wait_for
+from harness import BINARY, BUS_CONFIG, ZinpodTestCase, catches_sigterm, wait_for
 
 STORM = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
@@ -25,6 +26,11 @@ def storm(process, count=3000):
 # for a silent owner; a busy machine may add to either.
 SECOND = 1.0
 BUSY = 1.0
+
+
+def peak_rss_mib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        return int(next(line for line in status if line.startswith("VmHWM:")).split()[1]) / 1024
 
 
 def seconds_to_end(process, timeout=5):
@@ -215,6 +221,235 @@ class AbuseTest(ZinpodTestCase):
         for call in (c for c in calls if "connect(" in c and "= -1" not in c):
             self.assertRegex(call, r"AF_UNIX|AF_LOCAL", call)
             self.assertRegex(call, r"\.X11-unix|dbus|bus", call)
+
+
+ASSETS = os.path.join(os.path.dirname(__file__), "../../assets")
+
+
+class WrongClipboardOwnerTest(ZinpodTestCase):
+    """Owners that trickle, never stop, flood, or answer with what is not text: each
+    paste ends within about a second, gathers no more than the box can take, and
+    inserts text only."""
+
+    # wrong_owner.py's behaviour, and what a paste behind "ab" inserts (None: the
+    # clipboard error instead).
+    CASES = [("trickle", None), ("endless", "e" * 2046), ("flood", "f" * 2046),
+             ("atom", ""), ("format16", ""), ("format32", ""), ("image", ""),
+             ("nul", "ok"), ("latin1", "\u00e9t\u00e9"), ("mime-utf8", "\u2605")]
+
+    def start_owner(self, s, behaviour):
+        if behaviour != "xclip image/png":
+            return s.set_wrong_clipboard_owner(behaviour)
+        # xclip serves its bytes for any target but the list of targets.
+        owner = s._spawn(["xclip", "-quiet", "-i", "-selection", "clipboard", "-t", "image/png",
+                          os.path.join(ASSETS, "zinpod.png")])
+        wait_for(lambda: "image/png" in s.x("xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"),
+                 what="xclip owning the clipboard")
+        return owner
+
+    def test_each_paste_ends_within_a_second_and_inserts_text_only(self):
+        s = self.session()
+        s.start_zinpod()
+        s.choose_open()
+        error_boxes = lambda: s.x("xdotool", "search", "--onlyvisible", "--name", "^Zinpod$").split()
+        for behaviour, pasted in self.CASES + [("xclip image/png", "")]:
+            with self.subTest(owner=behaviour):
+                s.click_in_main(100, 80)
+                s.key("ctrl+a", "Delete")
+                s.type_text("ab")
+                s.wait_clipboard("ab")
+                owner = self.start_owner(s, behaviour)
+                peak = peak_rss_mib(s.zinpod.pid)
+                started = time.monotonic()
+                s.key("ctrl+v")
+                # The paste ends in the error box, or in the box's copy, which takes the
+                # clipboard from the owner, and it ends.
+                wait_for(lambda: error_boxes() or owner.poll() is not None, timeout=30, what="the paste's end")
+                waited = time.monotonic() - started
+                self.assertLess(waited, SECOND + BUSY, f"{waited:.1f} s to the paste's end")
+                self.assertLess(peak_rss_mib(s.zinpod.pid) - peak, 50)
+                if pasted is None:
+                    self.assertTrue(error_boxes())
+                    s.key("Return")
+                    wait_for(lambda: not error_boxes(), what="the error box closed")
+                else:
+                    self.assertFalse(error_boxes())
+                    s.wait_clipboard("ab" + pasted)
+
+
+class DragSourceTest(ZinpodTestCase):
+    """A drop from another program is read as a paste is, within about a second,
+    whether its source hands its text over or never answers."""
+
+    CASES = [("answering", "\u2605drop"), ("silent", "")]
+
+    def test_a_drop_ends_within_a_second_whatever_its_source_does(self):
+        s = self.session()
+        s.start_zinpod()
+        window = s.choose_open()
+        left, top, _, _ = s.geometry(window)
+        for behaviour, dropped in self.CASES:
+            with self.subTest(source=behaviour):
+                s.click_in_main(100, 80)
+                s.key("ctrl+a", "Delete")
+                s.type_text("ab")
+                s.wait_clipboard("ab")
+                source = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "drag_source.py"),
+                                           behaviour, str(window), str(left + 100), str(top + 80)],
+                                          env=s.env, stdout=subprocess.PIPE, text=True)
+                s.processes.append(source)
+                said = dict(line.split() for line in source.communicate(timeout=60)[0].splitlines())
+                self.assertEqual(source.returncode, 0)
+                self.assertLess(float(said["finished"]), SECOND + BUSY, said)
+                s.type_text("c")  # behind the drop, at the end of the box
+                s.wait_clipboard("ab" + dropped + "c")
+
+
+# -- a session bus, or a service on it, that misbehaves ---------------------------------
+FAKE_SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_bus_service.py")
+# Where a part of the start waits for the bus, it waits a second at most; the icon or the
+# window then comes as on a desktop without that service.
+SHOWN = 2.0
+# A notification service that the bus starts on demand, and that crashes as it starts.
+CRASHING_SERVICE = "[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/sh -c 'kill -SEGV $$'\n"
+
+
+class FakeBus:
+    """A private session bus for `session`, on which the fakes of fake_bus_service.py run;
+    `crashing_notifications` lets the bus start a notification service that crashes.
+    Ends with the session."""
+
+    def __init__(self, session, crashing_notifications=False):
+        self.session = session
+        session.pipes = getattr(session, "pipes", [])
+        config = BUS_CONFIG.format(dir=session.runtime_dir)
+        if crashing_notifications:
+            services = os.path.join(session.runtime_dir, "services")
+            os.makedirs(services)
+            with open(os.path.join(services, "org.freedesktop.Notifications.service"), "w") as f:
+                f.write(CRASHING_SERVICE)
+            config = config.replace("</busconfig>", f"<servicedir>{services}</servicedir></busconfig>")
+        path = os.path.join(session.runtime_dir, "fake-bus.conf")
+        with open(path, "w") as f:
+            f.write(config)
+        daemon = subprocess.Popen(["dbus-daemon", "--config-file", path, "--nofork", "--print-address=1"],
+                                  env=session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        session.processes.append(daemon)
+        session.env["DBUS_SESSION_BUS_ADDRESS"] = daemon.stdout.readline().strip()
+        daemon.stdout.close()
+
+    def start(self, *argv):
+        """A fake service; returns its process once it owns its name."""
+        service = subprocess.Popen(["/usr/bin/python3", FAKE_SERVICE, *argv], env=self.session.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.session.processes.append(service)
+        self.session.pipes.append(service.stdout)
+        if service.stdout.readline().strip() != "ready":
+            raise AssertionError(f"the fake {argv} did not start")
+        return service
+
+
+def silent_bus(session):
+    """A session bus that takes every connection and never says a word."""
+    path = os.path.join(session.runtime_dir, "silent-bus")
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(path)
+    listener.listen(64)  # the kernel accepts; nobody ever reads
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={path}"
+    session.pipes = [listener]
+
+
+def fake(*argv):
+    return lambda session: FakeBus(session).start(*argv)
+
+
+class MisbehavingBusTest(ZinpodTestCase):
+    def session(self, **kwargs):
+        s = super().session(**kwargs)
+        self.addCleanup(lambda: [pipe.close() for pipe in getattr(s, "pipes", [])])
+        return s
+
+    def start_shown(self, tray, prepare):
+        """Starts the program on a session that `prepare` has given its bus; returns the
+        session and the seconds until the icon docked, or without a tray the window showed."""
+        s = self.session(tray=tray)
+        prepare(s)
+        started = time.monotonic()
+        s.start_zinpod(wait_docked=False)
+        wait_for(s.docked_icons if tray else s.main_window, timeout=20, interval=0.01,
+                 what="the icon" if tray else "the main window")
+        return s, time.monotonic() - started
+
+    def assert_sigterm_ends_it(self, s):
+        s.zinpod.send_signal(signal.SIGTERM)
+        self.assertLess(seconds_to_end(s.zinpod, timeout=20), SECOND + BUSY)
+        self.assertEqual(s.zinpod.returncode, 0)
+
+    def test_the_icon_or_the_window_comes_and_sigterm_ends_it_whatever_the_bus_does(self):
+        cases = {"a bus that accepts and never answers": silent_bus,
+                 "a watcher that answers nothing": fake("watcher", "silent"),
+                 "a watcher with a host that never answers a registration": fake("watcher", "stuck"),
+                 "the same, saying a host came every 0.5 s": fake("watcher", "stuck", "0.5")}
+        for case, prepare in cases.items():
+            for tray in (True, False):
+                with self.subTest(case=case, tray=tray):
+                    s, waited = self.start_shown(tray, prepare)
+                    self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
+                    if tray:
+                        self.assertIsNone(s.main_window(), "the icon alone")
+                    self.assert_sigterm_ends_it(s)
+
+    def test_a_watcher_that_says_a_host_came_every_half_second_never_holds_the_program_up(self):
+        s, _ = self.start_shown(True, fake("watcher", "stuck", "0.5"))
+        for _ in range(3):
+            time.sleep(0.5)
+            started = time.monotonic()
+            s.open_tray_menu()
+            self.assertLess(time.monotonic() - started, SECOND)
+            s.key("Escape")
+            wait_for(lambda: not s.menu_windows(), what="the menu closed")
+        self.assert_sigterm_ends_it(s)
+
+    def test_while_any_tray_is_there_the_icon_is_in_it(self):
+        s = self.session()
+        bus = FakeBus(s)
+        watcher = bus.start("watcher", "working")
+        s.start_zinpod(wait_docked=False)
+        item = f"org.kde.StatusNotifierItem-{s.zinpod.pid}-1"
+        names = lambda: s.x("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                            "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")
+        wait_for(lambda: item in names(), what="the item on the bus")
+        time.sleep(0.5)
+        self.assertEqual(s.docked_icons(), [], "the item alone while a host shows it")
+        watcher.kill()
+        watcher.wait(timeout=5)
+        started = time.monotonic()
+        wait_for(s.docked_icons, timeout=20, interval=0.01, what="the icon in the XEmbed tray")
+        self.assertLess(time.monotonic() - started, SECOND + BUSY)
+        self.assert_sigterm_ends_it(s)
+
+    def test_a_notification_service_that_fails_leaves_the_balloon_to_the_icon(self):
+        cases = {"answers with an error": lambda s: FakeBus(s).start("notifications", "error"),
+                 "never answers": lambda s: FakeBus(s).start("notifications", "silent"),
+                 "crashes as the bus starts it": lambda s: FakeBus(s, crashing_notifications=True)}
+        for case, prepare in cases.items():
+            with self.subTest(case=case):
+                s = self.session()
+                service = prepare(s)
+                started = time.monotonic()
+                s.start_zinpod()
+                icon_x, icon_y = s.icon_centre()
+                balloon = wait_for(lambda: [w for w in s.windows(cls="zinpod") if w not in s.docked_icons()],
+                                   timeout=20, interval=0.01, what="the balloon")
+                waited = time.monotonic() - started
+                self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the balloon")
+                left, top, width, _ = s.geometry(balloon[0])
+                self.assertLess(abs(left + width - icon_x), 60, "at the icon")
+                self.assertLess(top, icon_y + 40)
+                if case == "answers with an error":
+                    self.assertEqual(service.stdout.readline().rstrip("\n").split("\t"),
+                                     ["notify", "진포드 V2.0", "유니코드 문자와 이모티콘 입력을 도와드립니다."])
+                self.assert_sigterm_ends_it(s)
 
 
 if __name__ == "__main__":

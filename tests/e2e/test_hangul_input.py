@@ -130,7 +130,8 @@ class XWayland(unittest.TestCase):
         missing = missing_programs()
         if missing:
             self.skipTest("not installed: " + ", ".join(missing))
-        self.s = SwaySession(notifications=False).__enter__()
+        # ibus takes no Hangul key from wtype, whose keymap is made anew for each run.
+        self.s = SwaySession(notifications=False, xtest_keys=True).__enter__()
         self.addCleanup(self.s.__exit__, None, None, None)
         self.bus = SessionBus(self.s)
         self.addCleanup(self.bus.close)

@@ -111,6 +111,22 @@ class StartupTest(ZinpodTestCase):
                 wait_for(lambda: not s.docked_icons(), what="the icon gone")
 
 
+class PlatformWithoutScreenTest(ZinpodTestCase):
+    def test_a_forced_platform_that_loads_without_a_screen_ends_in_one_line(self):
+        # linuxfb loads, finds no framebuffer here, and has no screen.
+        if not glob.glob("/usr/lib/*/qt6/plugins/platforms/libqlinuxfb*"):
+            self.skipTest("no linuxfb plugin")
+        s = self.session()
+        for display in (None, s.display):
+            with self.subTest(display=display):
+                env = {k: v for k, v in dict(s.env, QT_QPA_PLATFORM="linuxfb", DISPLAY=display).items()
+                       if v is not None}
+                result = subprocess.run([BINARY], env=env, capture_output=True, text=True, timeout=10)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.stderr.splitlines(),
+                                 ['zinpod: cannot start: the Qt platform "linuxfb" has no screen.'])
+
+
 if __name__ == "__main__":
     import unittest
     unittest.main()

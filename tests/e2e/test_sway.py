@@ -5,22 +5,31 @@ has the focus (foot), the way a user pastes there."""
 import unittest
 
 from harness import wait_for
-from sway_session import SwaySession, missing_programs
+from paste_client import PasteClient
+from sway_session import HEIGHT, TOP_ITEMS, WIDTH, SwaySession, missing_programs
 
 SUMMARY = "진포드 V2.0"
 
 
-class SwayDesktop(unittest.TestCase):
-    def setUp(self):
+class SwayTestCase(unittest.TestCase):
+    def start_session(self):
         missing = missing_programs()
         if missing:
             self.skipTest("not installed: " + ", ".join(missing))
         self.s = SwaySession().__enter__()
         self.addCleanup(self.s.__exit__, None, None, None)
-        self.s.start_foot()
+
+    def start_zinpod(self):
         before = self.s.tray_icons()
         self.s.start_zinpod()
         self.icon = self.s.wait_tray_icon(before)
+
+
+class SwayDesktop(SwayTestCase):
+    def setUp(self):
+        self.start_session()
+        self.s.start_foot()
+        self.start_zinpod()
 
     def open_menu(self, button=1):
         return self.s.open_menu(self.icon, button)
@@ -54,6 +63,18 @@ class SwayDesktop(unittest.TestCase):
         self.s.click_at(x + w // 2, y + h // 2, button=3)
         wait_for(lambda: changed() > 0.5, what="a menu below the icon")
 
+    def test_either_button_opens_the_bars_menu_at_the_icon_and_a_click_elsewhere_closes_it(self):
+        x, y, w, h = self.icon
+        for button in (1, 3):
+            with self.subTest(button=button):
+                left, top, width, height = self.open_menu(button)
+                self.assertLessEqual(abs(left + width - (x + w)), 40, f"menu at {(left, top, width, height)}")
+                self.assertLessEqual(top, y + h + 10, "the menu opens at the bar, not further down")
+                self.assertEqual(self.s.zinpod_menus(), [], "a menu of Zinpod's own, which takes no keys here")
+                self.s.click_at(WIDTH // 2, HEIGHT // 2)  # on foot, a Wayland window
+                wait_for(lambda: self.s.menu_box(self.s.menu_closed) is None, what="the menu closed")
+                self.assertEqual(self.s.focused(), "foot")
+
     def test_a_quick_copy_reaches_the_focused_wayland_program(self):
         self.s.set_wayland_clipboard("before")
         self.s.quick_copy_star(self.icon)
@@ -70,7 +91,7 @@ class SwayDesktop(unittest.TestCase):
 
     def test_the_box_copies_and_pastes_with_wayland_programs(self):
         self.open_main_window()
-        self.s.run("xdotool", "type", "--delay", "30", "a")
+        self.s.type_text("a")
         self.s.wait_wayland_clipboard("a")
         self.focus("[app_id=foot]", "foot")
         self.assertEqual(self.s.wayland_clipboard(), "a")
@@ -84,6 +105,116 @@ class SwayDesktop(unittest.TestCase):
         self.s.set_wayland_clipboard("b")
         self.s.key("ctrl+v")
         self.s.wait_wayland_clipboard("a★b")
+
+
+# Where the focus is when a copy is made, and how it is made; after each copy a
+# Wayland and an X program paste it. The copies: a quick copy of 특수 기호's item
+# (an index into it), typing into the box (its auto-copy of the whole text), the
+# box's own copy (Ctrl+C, and its menu's 복사), and another program's copy
+# (Ctrl+C in its entry).
+WAYLAND, X = "paste-wayland", "paste-x11"
+STAR, PHONE, SECTION = (4, "★"), (3, "☎"), (10, "§")
+FOCUS_ORDERS = {
+    "Wayland, X, Wayland": [(WAYLAND, "quick", STAR), (X, "quick", PHONE), (WAYLAND, "quick", SECTION)],
+    "X, Wayland, X": [(X, "quick", STAR), (WAYLAND, "quick", PHONE), (X, "quick", SECTION)],
+    # A host that asks the item to open its menu gets Zinpod's own, an X window,
+    # which takes keys while an X window has the focus.
+    "Zinpod's own menu": [(WAYLAND, "quick", STAR), (X, "own menu", PHONE), (WAYLAND, "quick", SECTION),
+                          (X, "own menu", STAR)],
+    "Zinpod's own window between": [(WAYLAND, "quick", STAR), ("Zinpod", "type", "a"), (X, "quick", PHONE),
+                                    ("Zinpod", "type", "b"), (WAYLAND, "quick", SECTION),
+                                    ("Zinpod", "box copy", None), (WAYLAND, "quick", PHONE),
+                                    ("Zinpod", "box menu copy", None), (X, "quick", STAR)],
+    "another program's copy between": [(WAYLAND, "quick", STAR), (X, "program", "from X"), (X, "quick", PHONE),
+                                       (WAYLAND, "program", "from Wayland"), (X, "quick", SECTION),
+                                       (X, "program", "X again"), (WAYLAND, "quick", STAR)],
+}
+
+
+class SwayFocusOrders(SwayTestCase):
+    """Each copy is what the next paste gives, in a GTK window on Wayland and one
+    through XWayland, whatever had the focus."""
+
+    def setUp(self):
+        self.start_session()
+        self.clients = {}
+        for backend, name in (("wayland", WAYLAND), ("x11", X)):
+            self.clients[name] = PasteClient(backend, name, self.s.env)
+            self.addCleanup(self.clients[name].close)
+        wait_for(lambda: {WAYLAND, X} <= set(self.s.window_names()), what="both windows")
+        # Left of where the bar's menus open, which are found by what they change on the screen.
+        for criteria, top in ((f"[app_id=^{WAYLAND}$]", 60), (f"[class=^{X}$]", 200)):
+            self.s.swaymsg(criteria, f"move position 20 {top}")
+        self.box_text = ""
+        self.start_zinpod()
+        # The balloon would cover the menu.
+        wait_for(lambda: self.s.notifications(), what="the balloon at dunst")
+
+    def focus(self, name):
+        criteria = f"[class=^{name}$]" if name in (X, "Zinpod") else f"[app_id=^{name}$]"
+        self.s.swaymsg(criteria, "focus")
+        wait_for(lambda: self.s.focused() == name, what=name + " focused")
+
+    def copy(self, how, what):
+        """Makes the copy; gives the text it copies."""
+        if how == "quick":
+            index, text = what
+            self.s.choose(self.icon, TOP_ITEMS.index("특수 기호"), index)
+            return text
+        if how == "own menu":
+            index, text = what
+            self.s.activate_item(self.s.zinpod.pid)
+            wait_for(self.s.zinpod_menus, what="Zinpod's own menu")
+            self.s.key(*["Down"] * (TOP_ITEMS.index("특수 기호") + 1), "Right", *["Down"] * index, "Return")
+            return text
+        if how == "type":
+            self.s.type_text(what)
+            return self.box_text + what
+        if how == "box copy":
+            self.s.key("ctrl+c")
+            return self.box_text
+        if how == "box menu copy":
+            # The box's own menu, an X window of ours that closes as the copy is made.
+            self.s.click_in_main(100, 80, button=3)
+            wait_for(self.s.zinpod_menus, what="the box's menu")
+            self.s.key("Down", "Return")  # 복사
+            return self.box_text
+        # Typed into the program's entry, then copied there.
+        client = self.clients[self.s.focused()]
+        client.clear()
+        self.s.type_text(what)
+        wait_for(lambda: client.entry() == what, what=f"{what!r} typed into {client.name}")
+        if client.name == WAYLAND:
+            return client.copy()  # see pasted()
+        self.s.key("ctrl+a", "ctrl+c")
+        return what
+
+    def pasted(self, name):
+        """What the window `name` pastes once it has the focus: a real Ctrl+V into
+        the X window's entry; GTK on Wayland takes no Ctrl keys from a virtual
+        keyboard (wtype), so that window asks the clipboard itself."""
+        self.focus(name)
+        client = self.clients[name]
+        if name == WAYLAND:
+            return client.clipboard()
+        client.clear()
+        self.s.key("ctrl+v")
+        return wait_for(client.entry, timeout=3, what=f"a paste into {name}")
+
+    def test_every_copy_is_what_the_next_paste_gives(self):
+        for order, steps in FOCUS_ORDERS.items():
+            with self.subTest(order):
+                for step, (focus, how, what) in enumerate(steps):
+                    if focus == "Zinpod" and not self.s.x_windows("Zinpod"):
+                        self.s.open_main_window(self.icon)
+                    self.focus(focus)
+                    expected = self.copy(how, what)
+                    if how == "type":
+                        self.box_text = expected
+                    # The copy has been made once the seat holds it.
+                    self.s.wait_wayland_clipboard(expected)
+                    for name in (WAYLAND, X):
+                        self.assertEqual(self.pasted(name), expected, f"{order}, step {step + 1}, {name}")
 
 if __name__ == "__main__":
     unittest.main()

@@ -1,6 +1,7 @@
 #include "core_application.h"
 #include "platform/quit_on_signals.h"
 
+#include <QTimer>
 #include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -13,12 +14,14 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kStorm[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr char byte = 1;
 
 // The moment of a program's life a storm of signals hits, run in a child of one thread.
 enum class Moment
 {
     StuckBeforeTheEventLoop, // as in a connect to a display that never answers
     AwayFromTheEventLoop,    // as in a flash or a clipboard wait
+    HeldUpInTheEventLoop,    // as in a call to another program that does not answer
 };
 
 // Forks a child that reports on `ready` once it stands at `moment`; it ends with
@@ -29,7 +32,6 @@ pid_t startChild(Moment moment, int ready)
     if (pid != 0)
         return pid;
     catchTerminationSignals();
-    const char byte = 1;
     if (moment == Moment::StuckBeforeTheEventLoop) {
         [[maybe_unused]] ssize_t n = write(ready, &byte, 1);
         for (;;)
@@ -37,6 +39,14 @@ pid_t startChild(Moment moment, int ready)
     }
     QCoreApplication& application = testApplication();
     quitOnTerminationSignals([] { QCoreApplication::exit(0); });
+    if (moment == Moment::HeldUpInTheEventLoop) {
+        QTimer::singleShot(0, [ready] {
+            [[maybe_unused]] ssize_t n = write(ready, &byte, 1);
+            std::this_thread::sleep_for(30s);
+            _exit(3);
+        });
+        _exit(application.exec());
+    }
     [[maybe_unused]] ssize_t n = write(ready, &byte, 1);
     std::this_thread::sleep_for(300ms);
     _exit(application.exec());
@@ -60,7 +70,8 @@ int awaitEnd(pid_t pid, std::chrono::milliseconds limit)
 
 TEST(QuitOnSignals, AnyStormAtAnyMomentEndsTheProgramWithCodeZero)
 {
-    for (const Moment moment : {Moment::StuckBeforeTheEventLoop, Moment::AwayFromTheEventLoop}) {
+    for (const Moment moment : {Moment::StuckBeforeTheEventLoop, Moment::AwayFromTheEventLoop,
+                                Moment::HeldUpInTheEventLoop}) {
         SCOPED_TRACE(static_cast<int>(moment));
         int pipeFds[2];
         ASSERT_EQ(pipe(pipeFds), 0);
@@ -71,6 +82,39 @@ TEST(QuitOnSignals, AnyStormAtAnyMomentEndsTheProgramWithCodeZero)
         for (int i = 0; i < 5000; ++i)
             kill(child, kStorm[i % 3]);
         EXPECT_EQ(awaitEnd(child, 2s), 0);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+    }
+}
+
+// Each signal once, and a storm that goes on for longer than the wait: the end comes
+// about a second after the first signal, whatever follows it.
+TEST(QuitOnSignals, ALoopHeldUpInAWaitEndsWithCodeZeroAboutASecondAfterTheFirstSignal)
+{
+    constexpr int kAllOfThem = 0;
+    for (const int sent : {SIGTERM, SIGINT, SIGHUP, kAllOfThem}) {
+        SCOPED_TRACE(sent);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = startChild(Moment::HeldUpInTheEventLoop, pipeFds[1]);
+        char ready = 0;
+        ASSERT_EQ(read(pipeFds[0], &ready, 1), 1);
+        const auto first = std::chrono::steady_clock::now();
+        kill(child, sent == kAllOfThem ? kStorm[0] : sent);
+        int status = 0;
+        for (int i = 1; waitpid(child, &status, WNOHANG) == 0; ++i) {
+            if (std::chrono::steady_clock::now() - first > 3s) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                break;
+            }
+            if (sent == kAllOfThem)
+                kill(child, kStorm[i % 3]);
+            std::this_thread::sleep_for(1ms);
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - first, 1500ms);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
         close(pipeFds[0]);
         close(pipeFds[1]);
     }

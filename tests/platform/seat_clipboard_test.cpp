@@ -65,8 +65,11 @@ protected:
 
 TEST_F(FakeCompositor, ACompositorThatNeverAnswersBlocksNoCopy)
 {
-    offerSeatSelection(QStringLiteral("★"));
-    offerSeatSelection(QStringLiteral("☎"));
+    prepareSeatSelection();
+    // Until the compositor says the seat takes a copy, the toolkit's clipboard carries it.
+    EXPECT_FALSE(offerSeatSelection(QStringLiteral("★")));
+    handleEvents();
+    EXPECT_FALSE(offerSeatSelection(QStringLiteral("☎")));
     handleEvents();
     EXPECT_EQ(ownSeatSelection(), std::nullopt);
     EXPECT_EQ(acceptAll(), 1) << "one connection, waiting for the compositor's answer";
@@ -87,7 +90,7 @@ TEST_F(FakeCompositor, ALostConnectionIsMadeAgainAtTheNextCopy)
 TEST_F(FakeCompositor, NoCompositorAtAllChangesNothing)
 {
     setenv("WAYLAND_DISPLAY", "wayland-absent", 1);
-    offerSeatSelection(QStringLiteral("★"));
+    EXPECT_FALSE(offerSeatSelection(QStringLiteral("★")));
     handleEvents();
     EXPECT_EQ(ownSeatSelection(), std::nullopt);
     EXPECT_EQ(acceptAll(), 0);

@@ -4,6 +4,7 @@
 #include "widget_test_support.h"
 
 #include <QClipboard>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QToolButton>
 #include <QtTest>
@@ -125,6 +126,31 @@ private slots:
         const std::u16string after = box->modelText();
         QCOMPARE(after.size(), std::size_t(2048));
         QVERIFY(after.starts_with(u"kez") && after.ends_with(u"zep"));
+    }
+
+    // A drop from another program: its text goes in at the drop, fitted, and a NUL ends
+    // it, as a NUL ends a paste.
+    void aDropFromAnotherProgramKeepsWhatFitsUpToANul()
+    {
+        const auto dropAtTheEnd = [this](const QString& dragged) {
+            QMimeData data;
+            data.setText(dragged);
+            const QPointF end(box->viewport()->rect().bottomRight());
+            QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(box->viewport(), &enter);
+            QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(box->viewport(), &drop);
+            return drop.isAccepted();
+        };
+        window->InsertAtCaret(std::u16string(2040, u'a'));
+        clipboard->held = QStringLiteral("ok") + QChar(0) + QStringLiteral("tail");
+        holdToolkitClipboardData();
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        QVERIFY(dropAtTheEnd(QStringLiteral("drop") + QChar(0) + QStringLiteral("tail")));
+        QCOMPARE(text(), QString(2040, QLatin1Char('a')) + QStringLiteral("okdrop"));
+        QVERIFY(dropAtTheEnd(QStringLiteral("xyz")));
+        QCOMPARE(text(), QString(2040, QLatin1Char('a')) + QStringLiteral("okdropxy"));
     }
 
     // The box's own paste key reads through the program's clipboard as Ctrl+V does.

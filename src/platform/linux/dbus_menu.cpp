@@ -1,12 +1,15 @@
 #include "platform/linux/dbus_menu.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QMenu>
 #include <QPointer>
+#include <algorithm>
+#include <utility>
 
 // Outside the unnamed namespace: Qt D-Bus finds the type of a call's argument by its name.
 // One event of a group the host sends: (isvu).
@@ -119,8 +122,11 @@ Q_DECLARE_METATYPE(MenuLayout)
 Q_DECLARE_METATYPE(ItemProperties)
 Q_DECLARE_METATYPE(MenuEvent)
 
-// The menu never changes after start, so an item's id is its place in a walk of the
-// tree, and revision 1 stays the only one.
+// An item's id is its place in a walk of the tree. Items added, removed or changed
+// (the quick-copy submenus are filled after the tray may have asked) make a new
+// revision, which the tray is told of once per turn of the event loop. Any client on
+// the bus may call: every argument is taken for what it is, and a call's work is
+// bounded by the menu's size.
 class DBusMenuAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -131,7 +137,26 @@ class DBusMenuAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(QStringList IconThemePath READ iconThemePath)
 
 public:
-    DBusMenuAdaptor(QMenu* menu, QObject* parent) : QDBusAbstractAdaptor(parent), menu(menu) {}
+    DBusMenuAdaptor(QMenu* menu, QObject* parent) : QDBusAbstractAdaptor(parent), menu(menu)
+    {
+        if (menu)
+            follow(menu);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved ||
+            type == QEvent::ActionChanged) {
+            if (type == QEvent::ActionAdded)
+                if (QMenu* submenu = static_cast<QActionEvent*>(event)->action()->menu())
+                    follow(submenu);
+            if (!std::exchange(updatePending, true))
+                QMetaObject::invokeMethod(this, &DBusMenuAdaptor::announceLayout,
+                                          Qt::QueuedConnection);
+        }
+        return QDBusAbstractAdaptor::eventFilter(watched, event);
+    }
 
     uint version() const { return 3; }
     QString textDirection() const { return QStringLiteral("ltr"); }
@@ -141,15 +166,17 @@ public:
 public slots:
     uint GetLayout(int parentId, int recursionDepth, const QStringList&, MenuLayout& layout)
     {
-        const std::vector<QAction*> actions = walk();
-        layout = layoutOf(actions, parentId, recursionDepth);
-        return kRevision;
+        // Any depth below 0 asks for the whole tree.
+        layout = layoutOf(walk(), parentId, std::max(recursionDepth, -1));
+        return revision;
     }
 
     QList<ItemProperties> GetGroupProperties(const QList<int>& ids, const QStringList&)
     {
         const std::vector<QAction*> actions = walk();
         QList<ItemProperties> items;
+        if (refusedAsOversized(ids.size(), actions))
+            return items;
         for (int id : ids) {
             if (id == 0)
                 items.append({0, rootProperties()});
@@ -174,6 +201,8 @@ public slots:
     {
         const std::vector<QAction*> actions = walk();
         QList<int> unknown;
+        if (refusedAsOversized(events.size(), actions))
+            return unknown;
         for (const MenuEvent& event : events) {
             if (!handle(actions, event.id, event.eventId))
                 unknown.append(event.id);
@@ -193,7 +222,34 @@ signals:
     void LayoutUpdated(uint revision, int parent);
 
 private:
-    static constexpr uint kRevision = 1;
+    void follow(QMenu* watched)
+    {
+        watched->installEventFilter(this);
+        for (QAction* action : watched->actions())
+            if (action->menu())
+                follow(action->menu());
+    }
+
+    void announceLayout()
+    {
+        updatePending = false;
+        emit LayoutUpdated(++revision, 0);
+    }
+
+    uint revision = 1;
+    bool updatePending = false;
+
+    // A group names each item at most once, the root included; a longer one is
+    // answered with an error and not handled.
+    bool refusedAsOversized(qsizetype entries, const std::vector<QAction*>& actions)
+    {
+        if (std::size_t(entries) <= actions.size() + 1)
+            return false;
+        static_cast<DBusMenuExporter*>(parent())->sendErrorReply(
+            QDBusError::LimitsExceeded,
+            QStringLiteral("The group holds more entries than the menu has items."));
+        return true;
+    }
 
     // Every action below the menu, depth first: action k has id k + 1.
     std::vector<QAction*> walk() const
@@ -258,7 +314,8 @@ private:
         if (!submenu || depth == 0)
             return layout;
         for (QAction* child : submenu->actions())
-            layout.children.append(layoutOf(actions, idOf(actions, child), depth - 1));
+            layout.children.append(
+                layoutOf(actions, idOf(actions, child), depth < 0 ? depth : depth - 1));
         return layout;
     }
 

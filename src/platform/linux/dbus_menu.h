@@ -5,12 +5,17 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 
 class QMenu;
 
-class DBusMenuExporter : public QObject
+// The bus tells the call being answered to this object, as the adaptor's parent.
+class DBusMenuExporter : public QObject, protected QDBusContext
 {
+    Q_OBJECT
+    friend class DBusMenuAdaptor;
+
 public:
     DBusMenuExporter(QMenu* menu, QObject* parent);
 

@@ -1,14 +1,12 @@
 #include "platform/desktop_notification.h"
 
+#include "platform/linux/session_bus_connection.h"
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusReply>
 #include <QImage>
 
 namespace {
@@ -39,27 +37,16 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, NotificationImage
     return argument; // only ever sent
 }
 
-bool serviceAvailable(const QDBusConnection& bus)
-{
-    QDBusConnectionInterface* daemon = bus.interface();
-    if (!daemon)
-        return false;
-    if (daemon->isServiceRegistered(kService))
-        return true;
-    const QDBusReply<QStringList> activatable = daemon->activatableServiceNames();
-    return activatable.isValid() && activatable.value().contains(kService);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(NotificationImage)
 
-bool DesktopNotification::show(const QString& title, const QString& text, const QIcon& icon,
-                               int timeoutMs)
+void DesktopNotification::show(const QString& title, const QString& text, const QIcon& icon,
+                               int timeoutMs, std::function<void()> unshown)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !serviceAvailable(bus))
-        return false;
+    const QDBusConnection bus = ownSessionBus();
+    if (!bus.isConnected())
+        return unshown();
     qDBusRegisterMetaType<NotificationImage>();
     const QImage picture =
         icon.pixmap(kPictureSize).toImage().convertToFormat(QImage::Format_RGBA8888);
@@ -73,12 +60,10 @@ bool DesktopNotification::show(const QString& title, const QString& text, const 
                                        kService, QStringLiteral("Notify"));
     notify << QCoreApplication::applicationName() << shownId << kDesktopEntry << title << text
            << QStringList() << hints << timeoutMs;
-    auto* reply = new QDBusPendingCallWatcher(bus.asyncCall(notify), this);
-    connect(reply, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
-        const QDBusPendingReply<uint> id = *call;
-        if (id.isValid())
-            shownId = id.value();
-        call->deleteLater();
+    // No service, one that cannot start or one that does not answer: the same to the user.
+    callWithin(bus, notify, this, [this, unshown = std::move(unshown)](const QDBusMessage& answer) {
+        if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+            return unshown();
+        shownId = answer.arguments().constFirst().toUInt();
     });
-    return true;
 }

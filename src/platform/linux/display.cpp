@@ -117,14 +117,17 @@ void preferXWaylandOnWayland()
     if (environment("DISPLAY").empty() ||
         std::ranges::any_of(std::views::split(platforms, ';'), isXcb))
         return;
-    const bool wayland =
-        environment("XDG_SESSION_TYPE") == "wayland" || !environment("WAYLAND_DISPLAY").empty();
     // A platform of the user's choice that cannot start falls back to X11 (XWayland):
     // the toolkit tries the entries of the list in turn.
     if (!platforms.empty())
         setenv("QT_QPA_PLATFORM", (std::string(platforms) + ";xcb").c_str(), 1);
-    else if (wayland)
+    else if (onWaylandSession())
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+bool onWaylandSession()
+{
+    return environment("XDG_SESSION_TYPE") == "wayland" || !environment("WAYLAND_DISPLAY").empty();
 }
 
 std::string unreachableDisplayReason()

@@ -20,12 +20,19 @@ enum class Stage
     Ending
 };
 
+// The event loop has this long to take a signal before the process ends without it:
+// the loop may be held up in a call that waits.
+constexpr unsigned kLoopWaitSeconds = 1;
+
 int signalPipe[2] = {-1, -1};
 std::atomic<Stage> stage{Stage::Starting};
+std::atomic<bool> deadlineSet{false};
 static_assert(std::atomic<Stage>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Only async-signal-safe work here, and nothing that can block: one pending byte
-// tells the event loop, a full socket already has one.
+// tells the event loop, a full socket already has one. The first signal also sets the
+// loop's deadline, which later ones do not push back.
 void onSignal(int)
 {
     if (stage.load() != Stage::Running)
@@ -33,7 +40,14 @@ void onSignal(int)
     const int saved = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = send(signalPipe[0], &byte, 1, MSG_DONTWAIT);
+    if (!deadlineSet.exchange(true))
+        alarm(kLoopWaitSeconds);
     errno = saved;
+}
+
+void onLoopDeadline(int)
+{
+    _exit(0);
 }
 
 } // namespace
@@ -48,6 +62,8 @@ void catchTerminationSignals()
     action.sa_flags = SA_RESTART;
     for (int number : {SIGTERM, SIGHUP, SIGINT})
         sigaction(number, &action, nullptr);
+    action.sa_handler = onLoopDeadline;
+    sigaction(SIGALRM, &action, nullptr);
 }
 
 void quitOnTerminationSignals(std::function<void()> quit)
@@ -59,6 +75,7 @@ void quitOnTerminationSignals(std::function<void()> quit)
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                      [notifier, quit = std::move(quit)] {
                          stage.store(Stage::Ending);
+                         alarm(0);
                          notifier->setEnabled(false);
                          quit();
                      });

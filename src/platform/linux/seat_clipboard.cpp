@@ -68,6 +68,9 @@ public:
     // The connection broke; it is on its way out.
     bool lost() const { return lost_; }
 
+    // The seat's data control is there: a copy goes to it alone.
+    bool ready() const { return control_ != nullptr; }
+
     void offer(const QString& text)
     {
         text_ = text;
@@ -176,30 +179,51 @@ private:
 
 QPointer<SeatConnection> connection;
 
-} // namespace
-
-void offerSeatSelection(const QString& text)
+// Our own connection to the compositor, made anew when the last one broke; null
+// where this program has no seat of its own to offer on.
+SeatConnection* seatConnection()
 {
     // A program drawn nowhere (the offscreen platform of tests) has no seat of its own.
     const QString platform = QGuiApplication::platformName();
     const bool drawnNowhere = platform == QLatin1String("offscreen") || platform == "minimal";
     if (drawnNowhere || compositorLacksProtocol || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
-    // With an XWayland window focused the compositor hands our X clipboard to
-    // Wayland programs itself; an offer beside it races that hand-over (wlroots
-    // takes the X selection for our offer, then reads it back from itself).
-    if (x11WindowIsActive()) {
-        if (connection)
-            connection->withdraw();
-        return;
-    }
+        return nullptr;
     if (!connection || connection->lost()) {
         wl_display* display = wl_display_connect(nullptr);
         if (!display)
-            return;
+            return nullptr;
         connection = new SeatConnection(display);
     }
-    connection->offer(text);
+    return connection;
+}
+
+} // namespace
+
+void prepareSeatSelection()
+{
+    seatConnection();
+}
+
+bool offerSeatSelection(const QString& text)
+{
+    SeatConnection* seat = seatConnection();
+    if (!seat)
+        return false;
+    // The compositor hands the seat's selection to X programs itself, whatever
+    // has the focus. Our X clipboard beside it would race that hand-over: wlroots
+    // takes the X selection back for a Wayland source whenever an X window gets
+    // the focus, and an X source made of ours while it does reads from itself.
+    if (seat->ready()) {
+        seat->offer(text);
+        return true;
+    }
+    // Not known yet whether the seat takes it: the X clipboard carries it, and
+    // with an XWayland window focused the compositor hands that over itself.
+    if (x11WindowIsActive())
+        seat->withdraw();
+    else
+        seat->offer(text);
+    return false;
 }
 
 std::optional<QString> ownSeatSelection()

@@ -1,51 +1,158 @@
 #include "platform/selection_read.h"
 
+#include "core/input_text.h"
 #include "platform/linux/x11_atom.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <poll.h>
+#include <qguiapplication_platform.h>
+#include <span>
 #include <string>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long the owner may take for each answer; a silent one costs this once.
-constexpr std::chrono::milliseconds kAnswerWait{1000};
+// The whole read of one paste or drop, however the owner sends it: the list of its
+// targets, the text, and every piece of an incremental transfer.
+constexpr std::chrono::milliseconds kReadWait{1000};
 
-// The types asked for, best first, with how their bytes are read.
-struct Target
+// Every UTF-16 unit of a text takes at most four bytes in UTF-8 (three for a
+// character of the Basic Multilingual Plane, four for a pair; a sequence that does
+// not decode, at most four bytes long, gives a unit of its own) and one in Latin-1.
+// So this many bytes hold what fills the box: gathering stops there, and the box
+// keeps what fits.
+constexpr std::size_t kMaxBytes = 4 * input_text::kMaxLength;
+
+// The text targets asked for, best first, with how their bytes are read. A plain
+// "text/plain" is ASCII by its definition, which UTF-8 reads too.
+struct TextTarget
 {
     const char* name;
     QString (*decode)(const std::string& bytes);
 };
-constexpr Target kTargets[] = {
-    {"UTF8_STRING", [](const std::string& bytes) { return QString::fromUtf8(bytes); }},
+QString fromUtf8(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+constexpr TextTarget kTextTargets[] = {
+    {"UTF8_STRING", fromUtf8},
+    {"text/plain;charset=utf-8", fromUtf8},
     {"STRING", [](const std::string& bytes) { return QString::fromLatin1(bytes); }},
+    {"text/plain", fromUtf8},
 };
 
 template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
+std::string bytesOf(const xcb_get_property_reply_t& reply)
+{
+    const auto* data = static_cast<const char*>(xcb_get_property_value(&reply));
+    return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(&reply)));
+}
+
+// What the last drop from another program said of itself: the time at which its
+// source is to be asked, and the targets it offers.
+struct DropOffer
+{
+    xcb_timestamp_t time = XCB_CURRENT_TIME;
+    xcb_window_t source = XCB_WINDOW_NONE;
+    std::vector<xcb_atom_t> targets; // empty when the source lists them on its window
+};
+
+class DropWatch : public QAbstractNativeEventFilter
+{
+public:
+    explicit DropWatch(xcb_connection_t* connection)
+        : enter_(internAtom(connection, "XdndEnter")), drop_(internAtom(connection, "XdndDrop"))
+    {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (type != "xcb_generic_event_t" || (event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        const uint32_t* data = client->data.data32;
+        if (client->type == enter_) {
+            offer = {XCB_CURRENT_TIME, data[0], {}};
+            // Bit 0: more than three targets, listed in the source's XdndTypeList.
+            if (!(data[1] & 1))
+                std::copy_if(data + 2, data + 5, std::back_inserter(offer.targets),
+                             [](xcb_atom_t target) { return target != XCB_ATOM_NONE; });
+        } else if (client->type == drop_) {
+            offer.time = data[2];
+        }
+        return false;
+    }
+
+    DropOffer offer;
+
+private:
+    xcb_atom_t enter_;
+    xcb_atom_t drop_;
+};
+
+std::unique_ptr<DropWatch>& dropWatch()
+{
+    static std::unique_ptr<DropWatch> watch;
+    return watch;
+}
+
 class Reader
 {
 public:
-    Reader() : connection_(xcb_connect(nullptr, nullptr)) {}
+    Reader() : connection_(xcb_connect(nullptr, nullptr)), deadline_(Clock::now() + kReadWait) {}
     ~Reader() { xcb_disconnect(connection_); }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
+    // The text of a selection whose owner lists its targets in TARGETS.
     std::optional<QString> read(const char* selectionName, QString& error)
+    {
+        if (!connect(error))
+            return std::nullopt;
+        const xcb_atom_t selection = atom(selectionName);
+        const std::optional<Property> list =
+            convert(selection, atom("TARGETS"), XCB_CURRENT_TIME, error);
+        if (!list)
+            return std::nullopt;
+        return readText(selection, XCB_CURRENT_TIME, atomsOf(*list), error);
+    }
+
+    // The text of a drop, whose source has listed its targets already.
+    std::optional<QString> readDrop(const DropOffer& offer, QString& error)
+    {
+        if (!connect(error))
+            return std::nullopt;
+        std::vector<xcb_atom_t> targets = offer.targets;
+        if (targets.empty())
+            targets = atomsOf(propertyOf(offer.source, atom("XdndTypeList"), kMaxBytes));
+        return readText(atom("XdndSelection"), offer.time, targets, error);
+    }
+
+private:
+    struct Property
+    {
+        xcb_atom_t type = XCB_ATOM_NONE; // none: the owner has nothing of the target
+        uint8_t format = 0;
+        std::string bytes;
+    };
+
+    xcb_atom_t atom(const char* name) { return internAtom(connection_, name); }
+
+    bool connect(QString& error)
     {
         if (xcb_connection_has_error(connection_)) {
             error = QStringLiteral("The X display cannot be reached.");
-            return std::nullopt;
+            return false;
         }
-        const xcb_atom_t selection = atom(selectionName);
         property_ = atom("ZINPOD_PASTE");
         incremental_ = atom("INCR");
         window_ = xcb_generate_id(connection_);
@@ -54,30 +161,55 @@ public:
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                           &events);
-        deadline_ = Clock::now() + kAnswerWait;
-        for (const Target& target : kTargets) {
-            xcb_convert_selection(connection_, window_, selection, atom(target.name), property_,
-                                  XCB_CURRENT_TIME);
-            xcb_flush(connection_);
-            const Reply<xcb_generic_event_t> notify = awaitEvent(XCB_SELECTION_NOTIFY);
-            if (!notify) {
-                error = QStringLiteral("The clipboard's owner did not answer.");
+        return true;
+    }
+
+    // The best text target of those offered, read as text; anything but 8-bit
+    // data of that very type counts as no text.
+    std::optional<QString> readText(xcb_atom_t selection, xcb_timestamp_t time,
+                                    std::span<const xcb_atom_t> offered, QString& error)
+    {
+        for (const TextTarget& target : kTextTargets) {
+            const xcb_atom_t name = atom(target.name);
+            if (std::find(offered.begin(), offered.end(), name) == offered.end())
+                continue;
+            const std::optional<Property> text = convert(selection, name, time, error);
+            if (!text)
                 return std::nullopt;
-            }
-            if (reinterpret_cast<xcb_selection_notify_event_t*>(notify.get())->property == XCB_NONE)
-                continue; // the owner has no text of this type, or there is no owner
-            std::optional<std::string> bytes = takeProperty();
-            if (!bytes) {
-                error = QStringLiteral("The clipboard's owner stopped answering.");
-                return std::nullopt;
-            }
-            return target.decode(*bytes);
+            return text->type == name && text->format == 8 ? target.decode(text->bytes) : QString();
         }
         return QString();
     }
 
-private:
-    xcb_atom_t atom(const char* name) { return internAtom(connection_, name); }
+    std::vector<xcb_atom_t> atomsOf(const Property& list)
+    {
+        std::vector<xcb_atom_t> atoms;
+        if (list.format != 32 || (list.type != XCB_ATOM_ATOM && list.type != atom("TARGETS")))
+            return atoms;
+        atoms.resize(list.bytes.size() / sizeof(xcb_atom_t));
+        list.bytes.copy(reinterpret_cast<char*>(atoms.data()), atoms.size() * sizeof(xcb_atom_t));
+        return atoms;
+    }
+
+    // The selection converted to `target`; nullopt and `error` when the owner
+    // did not hand it over in time.
+    std::optional<Property> convert(xcb_atom_t selection, xcb_atom_t target, xcb_timestamp_t time,
+                                    QString& error)
+    {
+        xcb_convert_selection(connection_, window_, selection, target, property_, time);
+        xcb_flush(connection_);
+        const Reply<xcb_generic_event_t> notify = awaitEvent(XCB_SELECTION_NOTIFY);
+        if (!notify) {
+            error = QStringLiteral("The clipboard's owner did not answer.");
+            return std::nullopt;
+        }
+        if (reinterpret_cast<xcb_selection_notify_event_t*>(notify.get())->property == XCB_NONE)
+            return Property{};
+        std::optional<Property> value = takeProperty();
+        if (!value)
+            error = QStringLiteral("The clipboard's owner did not hand its data over in time.");
+        return value;
+    }
 
     // The next event of `type`, or null once the deadline has passed.
     Reply<xcb_generic_event_t> awaitEvent(uint8_t type, bool newPropertyValue = false)
@@ -100,42 +232,46 @@ private:
         }
     }
 
-    Reply<xcb_get_property_reply_t> takeValue()
+    // At most `limit` bytes of a window's property, which is deleted once read whole.
+    Property propertyOf(xcb_window_t window, xcb_atom_t name, std::size_t limit,
+                        bool remove = false)
     {
-        return {
+        const Reply<xcb_get_property_reply_t> reply{
             xcb_get_property_reply(connection_,
-                                   xcb_get_property(connection_, 1, window_, property_,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, UINT32_MAX / 4),
+                                   xcb_get_property(connection_, remove, window, name,
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                                    uint32_t((limit + 3) / 4)),
                                    nullptr),
             &std::free};
+        if (!reply)
+            return {};
+        std::string bytes = bytesOf(*reply);
+        bytes.resize(std::min(bytes.size(), limit));
+        return {reply->type, reply->format, std::move(bytes)};
     }
 
-    static std::string bytesOf(const xcb_get_property_reply_t& reply)
+    // The converted value; a large one comes in pieces (INCR), gathered until the
+    // last or until they hold more than the box can take.
+    std::optional<Property> takeProperty()
     {
-        const auto* data = static_cast<const char*>(xcb_get_property_value(&reply));
-        return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(&reply)));
-    }
-
-    // The property's value; a large one comes in pieces (INCR), each of which must
-    // arrive within the wait of the one before.
-    std::optional<std::string> takeProperty()
-    {
-        const Reply<xcb_get_property_reply_t> first = takeValue();
-        if (!first)
-            return std::nullopt;
-        if (first->type != incremental_)
-            return bytesOf(*first);
-        std::string bytes;
+        Property first = propertyOf(window_, property_, kMaxBytes, true);
+        if (first.type != incremental_)
+            return first;
+        Property whole;
         for (;;) {
-            deadline_ = Clock::now() + kAnswerWait;
             if (!awaitEvent(XCB_PROPERTY_NOTIFY, true))
                 return std::nullopt;
-            const Reply<xcb_get_property_reply_t> piece = takeValue();
-            if (!piece)
-                return std::nullopt;
-            if (xcb_get_property_value_length(piece.get()) == 0)
-                return bytes;
-            bytes += bytesOf(*piece);
+            Property piece = propertyOf(window_, property_, kMaxBytes - whole.bytes.size(), true);
+            if (piece.bytes.empty())
+                return whole;
+            if (whole.type != XCB_ATOM_NONE &&
+                (piece.type != whole.type || piece.format != whole.format))
+                return Property{}; // pieces of different kinds are no text
+            whole.type = piece.type;
+            whole.format = piece.format;
+            whole.bytes += piece.bytes;
+            if (whole.bytes.size() >= kMaxBytes)
+                return whole;
         }
     }
 
@@ -143,8 +279,13 @@ private:
     xcb_window_t window_ = XCB_WINDOW_NONE;
     xcb_atom_t property_ = XCB_ATOM_NONE;
     xcb_atom_t incremental_ = XCB_ATOM_NONE;
-    Clock::time_point deadline_;
+    const Clock::time_point deadline_;
 };
+
+bool onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
 
 } // namespace
 
@@ -152,9 +293,26 @@ bool readSelectionBounded(QClipboard::Mode mode, std::optional<QString>& text, Q
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     // What the program itself holds the toolkit hands over without asking anyone.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+    if (!onX11() ||
         (mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection()))
         return false;
     text = Reader().read(mode == QClipboard::Clipboard ? "CLIPBOARD" : "PRIMARY", error);
+    return true;
+}
+
+void watchDrops()
+{
+    if (!onX11() || dropWatch())
+        return;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    dropWatch() = std::make_unique<DropWatch>(x11->connection());
+    qGuiApp->installNativeEventFilter(dropWatch().get());
+}
+
+bool readDropBounded(std::optional<QString>& text, QString& error)
+{
+    if (!dropWatch())
+        return false;
+    text = Reader().readDrop(dropWatch()->offer, error);
     return true;
 }

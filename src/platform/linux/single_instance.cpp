@@ -4,8 +4,10 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -26,7 +28,9 @@ bool isPrivateDirectory(const std::string& path)
 
 // A runtime directory that does not exist yet is made here, as the toolkit would
 // make it later: every start then decides on the same directory. A start without
-// the variable (from cron, over ssh) takes the one the system gives the user.
+// the variable (from cron, over ssh) takes the one the system gives the user. The
+// variable may name it through a link: its real path is the directory, so that
+// every spelling finds the one marker.
 std::string markerDirectory()
 {
     const char* variable = std::getenv("XDG_RUNTIME_DIR");
@@ -36,8 +40,9 @@ std::string markerDirectory()
     if (runtime.starts_with('/')) {
         if (variable)
             mkdir(runtime.c_str(), 0700);
-        if (isPrivateDirectory(runtime))
-            return runtime;
+        char real[PATH_MAX];
+        if (realpath(runtime.c_str(), real) && isPrivateDirectory(real))
+            return real;
     }
     const std::string fallback = "/tmp/zinpod-" + std::to_string(getuid());
     mkdir(fallback.c_str(), 0700);
@@ -68,10 +73,22 @@ bool acquireSingleInstance()
     if (directory.empty())
         return true;
     const std::string path = directory + "/" + markerName();
-    // A lock needs only read access, so a marker made read-only still guards.
-    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    // A lock needs only read access, so a marker made read-only still guards. Only a
+    // regular file is a marker: a FIFO would block the open, a link lead elsewhere.
+    const int fd =
+        open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    struct stat info
+    {};
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int reason = fd < 0 ? errno : 0;
+        if (fd >= 0)
+            close(fd);
+        std::fprintf(stderr,
+                     "zinpod: the single-instance marker %s cannot be used (%s); running "
+                     "without it.\n",
+                     path.c_str(), reason ? std::strerror(reason) : "not a regular file");
         return true;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)
         return true; // the descriptor stays open until the process ends
     const bool heldElsewhere = errno == EWOULDBLOCK;

@@ -1,19 +1,21 @@
 #include "platform/status_notifier_item.h"
 
+#include "platform/display.h"
 #include "platform/linux/dbus_menu.h"
+#include "platform/linux/session_bus_connection.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
-#include <QGuiApplication>
+#include <QDBusVariant>
 #include <QImage>
+#include <QPointer>
 #include <QtEndian>
 
 namespace {
@@ -23,8 +25,35 @@ const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
 const QString kNoMenuPath = QStringLiteral("/NO_DBUSMENU");
-// Answers from the watcher are short; a hung one must not stall the program.
-constexpr int kCallTimeoutMs = 1000;
+const QString kBusService = QStringLiteral("org.freedesktop.DBus");
+const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
+constexpr uint kDoNotQueue = 4;
+constexpr uint kPrimaryOwner = 1;
+
+QDBusMessage busCall(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusService, method);
+    call.setArguments(arguments);
+    return call;
+}
+
+QDBusMessage watcherCall(const QString& interface, const QString& method,
+                         const QVariantList& arguments)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kWatcherService, kWatcherPath, interface, method);
+    call.setArguments(arguments);
+    return call;
+}
+
+// The answer's first value; none for an error or no answer.
+QVariant answerOf(const QDBusMessage& answer)
+{
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        return {};
+    const QVariant value = answer.arguments().constFirst();
+    return value.canConvert<QDBusVariant>() ? value.value<QDBusVariant>().variant() : value;
+}
 
 // One picture of the icon as the protocol carries it: ARGB32 in network byte order.
 struct ItemPixmap
@@ -98,9 +127,10 @@ ItemPixmaps pixmapsOf(const QIcon& icon)
 Q_DECLARE_METATYPE(ItemPixmap)
 Q_DECLARE_METATYPE(ItemToolTip)
 
-// The org.kde.StatusNotifierItem interface. A left click comes back as a call, and
-// the program opens its own menu, bold default item and all, where the host says the
-// click was; the right button shows the menu the host draws from the bus.
+// The org.kde.StatusNotifierItem interface. On X11 a left click comes back as a
+// call, and the program opens its own menu, bold default item and all, where the
+// host says the click was; the right button shows the menu the host draws from the
+// bus. On a Wayland session the host draws that menu for both buttons.
 class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -138,8 +168,10 @@ public:
     ItemToolTip toolTip() const { return {}; }
     bool hasMenu = false;
 
-    // A native Wayland client cannot place a menu of its own at the tray.
-    bool itemIsMenu() const { return QGuiApplication::platformName() == QLatin1String("wayland"); }
+    // On a Wayland session a menu of ours cannot be placed at the tray, and under
+    // XWayland it gets no keys and stays open on a click on a Wayland window: the
+    // host draws the exported menu for both buttons there.
+    bool itemIsMenu() const { return onWaylandSession(); }
     QDBusObjectPath menu() const { return QDBusObjectPath(hasMenu ? kMenuPath : kNoMenuPath); }
 
 public slots:
@@ -157,12 +189,16 @@ private:
 
 struct StatusNotifierItem::Private
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection bus = ownSessionBus();
     StatusNotifierItemAdaptor* adaptor = nullptr;
     DBusMenuExporter* menu = nullptr;
     QDBusServiceWatcher* watcher = nullptr;
+    QPointer<QDBusPendingCallWatcher> question; // the call the item waits on now
     QString serviceName;
-    bool exported = false;
+    bool named = false;
+    bool asking = false;
+    bool registering = false;
+    bool askAgain = false;
     bool hosted = false;
 };
 
@@ -176,11 +212,12 @@ StatusNotifierItem::StatusNotifierItem(QObject* parent) : QObject(parent), d(new
 
 StatusNotifierItem::~StatusNotifierItem()
 {
-    if (d->exported) {
-        d->bus.unregisterObject(kItemPath);
-        d->bus.unregisterObject(kMenuPath);
-        d->bus.unregisterService(d->serviceName);
-    }
+    if (!d->watcher)
+        return;
+    d->bus.unregisterObject(kItemPath);
+    d->bus.unregisterObject(kMenuPath);
+    if (d->named)
+        d->bus.send(busCall(QStringLiteral("ReleaseName"), {d->serviceName}));
 }
 
 void StatusNotifierItem::setIcon(const QIcon& icon)
@@ -200,41 +237,93 @@ bool StatusNotifierItem::isHosted() const
     return d->hosted;
 }
 
+bool StatusNotifierItem::isAsking() const
+{
+    return d->asking;
+}
+
+void StatusNotifierItem::awaitAnswer(QDeadlineTimer deadline)
+{
+    while (d->asking && d->question && !deadline.hasExpired()) {
+        const QPointer<QDBusPendingCallWatcher> waited = d->question;
+        waited->waitForFinished(); // runs the answer's handler, which may ask the next
+        if (d->question == waited)
+            return;
+    }
+}
+
+// Nothing here waits for another program: the name, the watcher and the registration
+// are asked for, and their answers come back to the event loop.
 void StatusNotifierItem::start()
 {
     if (!d->bus.isConnected() || d->watcher)
         return;
+    d->asking = true;
+    d->bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors);
+    if (d->menu)
+        d->menu->exportOn(d->bus, kMenuPath);
     d->watcher = new QDBusServiceWatcher(kWatcherService, d->bus,
                                          QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(d->watcher, &QDBusServiceWatcher::serviceRegistered, this,
             &StatusNotifierItem::registerWithWatcher);
     connect(d->watcher, &QDBusServiceWatcher::serviceUnregistered, this,
             [this] { setHosted(false); });
-    // A watcher that gets its first tray later says so.
-    d->bus.connect(kWatcherService, kWatcherPath, kWatcherService,
+    // A watcher that gets its first tray later says so. Matched by path and interface,
+    // not by the watcher's name, which Qt would look up and wait for.
+    d->bus.connect(QString(), kWatcherPath, kWatcherService,
                    QStringLiteral("StatusNotifierHostRegistered"), this,
                    SLOT(registerWithWatcher()));
-    if (d->bus.interface()->isServiceRegistered(kWatcherService))
-        registerWithWatcher();
+    d->serviceName =
+        QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
+    d->question = callWithin(
+        d->bus, busCall(QStringLiteral("RequestName"), {d->serviceName, kDoNotQueue}), this,
+        [this](const QDBusMessage& answer) {
+            d->named = answerOf(answer).toUInt() == kPrimaryOwner;
+            if (!d->named) {
+                d->asking = false;
+                return;
+            }
+            callWithin(d->bus, busCall(QStringLiteral("NameHasOwner"), {kWatcherService}), this,
+                       [this](const QDBusMessage& watcherThere) {
+                           if (answerOf(watcherThere).toBool())
+                               registerWithWatcher();
+                           else
+                               d->asking = false;
+                       });
+        });
 }
 
+// One registration at a time: a host that comes meanwhile asks for one more after it.
 void StatusNotifierItem::registerWithWatcher()
 {
-    if (!d->exported) {
-        d->serviceName = QStringLiteral("org.kde.StatusNotifierItem-%1-1")
-                             .arg(QCoreApplication::applicationPid());
-        d->exported = d->bus.registerService(d->serviceName) &&
-                      d->bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors);
-        if (!d->exported)
-            return;
-        if (d->menu)
-            d->menu->exportOn(d->bus, kMenuPath);
+    if (!d->named)
+        return;
+    if (d->registering) {
+        d->askAgain = true;
+        return;
     }
-    QDBusInterface watcher(kWatcherService, kWatcherPath, kWatcherService, d->bus);
-    watcher.setTimeout(kCallTimeoutMs);
-    const QDBusReply<void> registered =
-        watcher.call(QStringLiteral("RegisterStatusNotifierItem"), d->serviceName);
-    setHosted(registered.isValid() && watcher.property("IsStatusNotifierHostRegistered").toBool());
+    d->registering = true;
+    const auto finish = [this](bool hosted) {
+        d->registering = false;
+        d->asking = false;
+        setHosted(hosted);
+        if (std::exchange(d->askAgain, false))
+            registerWithWatcher();
+    };
+    callWithin(d->bus,
+               watcherCall(kWatcherService, QStringLiteral("RegisterStatusNotifierItem"),
+                           {d->serviceName}),
+               this, [this, finish](const QDBusMessage& registered) {
+                   if (registered.type() != QDBusMessage::ReplyMessage)
+                       return finish(false);
+                   callWithin(
+                       d->bus,
+                       watcherCall(
+                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                           {kWatcherService, QStringLiteral("IsStatusNotifierHostRegistered")}),
+                       this,
+                       [finish](const QDBusMessage& host) { finish(answerOf(host).toBool()); });
+               });
 }
 
 void StatusNotifierItem::setHosted(bool hosted)

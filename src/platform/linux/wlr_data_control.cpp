@@ -2,6 +2,7 @@
 #include "platform/linux/selection_control.h"
 
 #include <unistd.h>
+#include <utility>
 #include <wayland-client.h>
 #include <wlr-data-control-unstable-v1-client-protocol.h>
 
@@ -28,14 +29,19 @@ public:
     {
         if (!device_)
             return;
-        dropSource();
-        source_ = zwlr_data_control_manager_v1_create_data_source(manager_);
+        // The new source takes over before the old one goes: dropped first, it would
+        // leave the seat without a selection for a moment, and the compositor would
+        // tell every X program so.
+        zwlr_data_control_source_v1* previous =
+            std::exchange(source_, zwlr_data_control_manager_v1_create_data_source(manager_));
         send_ = std::move(send);
         cancelled_ = std::move(cancelled);
         zwlr_data_control_source_v1_add_listener(source_, &sourceListener, this);
         for (const QByteArray& type : mimeTypes)
             zwlr_data_control_source_v1_offer(source_, type.constData());
         zwlr_data_control_device_v1_set_selection(device_, source_);
+        if (previous)
+            zwlr_data_control_source_v1_destroy(previous);
     }
 
 private:

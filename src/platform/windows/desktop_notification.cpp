@@ -1,7 +1,8 @@
 #include "platform/desktop_notification.h"
 
 // The notification area draws the balloon itself.
-bool DesktopNotification::show(const QString&, const QString&, const QIcon&, int)
+void DesktopNotification::show(const QString&, const QString&, const QIcon&, int,
+                               std::function<void()> unshown)
 {
-    return false;
+    unshown();
 }

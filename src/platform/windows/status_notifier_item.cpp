@@ -19,6 +19,13 @@ bool StatusNotifierItem::isHosted() const
     return false;
 }
 
+bool StatusNotifierItem::isAsking() const
+{
+    return false;
+}
+
+void StatusNotifierItem::awaitAnswer(QDeadlineTimer) {}
+
 void StatusNotifierItem::registerWithWatcher() {}
 
 void StatusNotifierItem::setHosted(bool) {}

@@ -1,10 +1,13 @@
 #include "platform/single_instance.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -207,6 +210,99 @@ TEST_F(SingleInstance, AMarkerThatCannotBeWrittenStillGuards)
     EXPECT_EQ(awaitReport(pipeFds[0]), '0');
     stop(first);
     stop(second);
+}
+
+// Written through a link, the runtime directory is the same directory, with the same
+// marker, whichever spelling starts first.
+TEST_F(SingleInstance, ARuntimeDirectoryWrittenThroughALinkIsTheSameDirectory)
+{
+    const std::string link = runtimeDir + ".link";
+    std::filesystem::create_symlink(runtimeDir, link);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const std::pair<std::string, std::string> orders[] = {{runtimeDir, link}, {link, runtimeDir}};
+    for (const auto& [first, second] : orders) {
+        SCOPED_TRACE(first);
+        const pid_t holder =
+            startHolder({{"DISPLAY", ":10"}, {"XDG_RUNTIME_DIR", first}}, pipeFds[1]);
+        EXPECT_EQ(awaitReport(pipeFds[0]), '1');
+        const pid_t refused =
+            startHolder({{"DISPLAY", ":10"}, {"XDG_RUNTIME_DIR", second}}, pipeFds[1]);
+        EXPECT_EQ(awaitReport(pipeFds[0]), '0');
+        stop(holder);
+        stop(refused);
+    }
+    std::filesystem::remove(link);
+}
+
+// Whatever else stands at the marker's path, the start neither blocks nor takes it
+// for a marker: it runs without the guard and says so in one line.
+TEST_F(SingleInstance, SomethingElseAtTheMarkersPathIsSaidAndNotUsed)
+{
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t holder = startHolder(":11", pipeFds[1]);
+    EXPECT_EQ(awaitReport(pipeFds[0]), '1');
+    stop(holder);
+    const std::filesystem::path marker = std::filesystem::directory_iterator(runtimeDir)->path();
+    const std::filesystem::path elsewhere = runtimeDir + "/elsewhere";
+    std::ofstream(elsewhere).put('x');
+    // What stands there, how it is made, and the reason the start gives.
+    struct Kind
+    {
+        const char* name;
+        void (*make)(const std::filesystem::path& at);
+        std::string reason;
+    };
+    const Kind kinds[] = {
+        {"fifo", [](const std::filesystem::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+         "not a regular file"},
+        {"directory",
+         [](const std::filesystem::path& at) { std::filesystem::create_directory(at); },
+         std::strerror(EISDIR)},
+        {"link",
+         [](const std::filesystem::path& at) {
+             std::filesystem::create_symlink(at.parent_path() / "elsewhere", at);
+         },
+         std::strerror(ELOOP)},
+        {"socket",
+         [](const std::filesystem::path& at) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             at.string().copy(address.sun_path, sizeof address.sun_path - 1);
+             const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(listener);
+         },
+         std::strerror(ENXIO)},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        std::filesystem::remove(marker);
+        kind.make(marker);
+        int errors[2];
+        ASSERT_EQ(pipe(errors), 0);
+        const pid_t start = fork();
+        if (start == 0) {
+            dup2(errors[1], STDERR_FILENO);
+            setenv("DISPLAY", ":11", 1);
+            _exit(acquireSingleInstance() ? 1 : 0);
+        }
+        close(errors[1]);
+        pollfd said{errors[0], POLLIN, 0};
+        if (poll(&said, 1, 5000) != 1)
+            kill(start, SIGKILL);
+        std::string line(512, '\0');
+        line.resize(std::size_t(std::max<ssize_t>(0, read(errors[0], line.data(), line.size()))));
+        close(errors[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(start, &status, 0), start);
+        EXPECT_TRUE(WIFEXITED(status)) << "the start blocked";
+        EXPECT_EQ(WEXITSTATUS(status), 1); // it runs, without the guard
+        EXPECT_EQ(line, "zinpod: the single-instance marker " + marker.string() +
+                            " cannot be used (" + kind.reason + "); running without it.\n");
+        std::filesystem::remove_all(marker);
+    }
 }
 
 } // namespace

@@ -1,0 +1,21 @@
+// Zinpod's own connection to the session bus, and the one way it calls other programs
+// there: never waiting, each call with its own bound.
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <functional>
+
+class QDBusPendingCallWatcher;
+class QObject;
+
+// Not connected where the session has no bus that answers.
+QDBusConnection ownSessionBus();
+
+// Sends `call`; `answered` runs on `context`'s thread with the reply, or with an error
+// when the call failed or had no answer within about a second. The watcher returned
+// lets a caller wait for that, at most the call's second, without running anything
+// else of the event loop.
+QDBusPendingCallWatcher* callWithin(const QDBusConnection& bus, const QDBusMessage& call,
+                                    QObject* context,
+                                    std::function<void(const QDBusMessage& answer)> answered);

@@ -1,0 +1,11 @@
+// The session bus, asked once at start whether it answers at all: a bus that does not
+// within a second counts as none, for the toolkit too. The toolkit's own tray icon
+// never uses the bus, so that it docks in any X11 tray there is; Zinpod's
+// StatusNotifierItem is on the bus instead.
+#pragma once
+
+// Call first thing, before the application object exists.
+void settleSessionBus();
+
+// Call right after the application object exists, before any window or tray icon.
+void keepToolkitTrayOffSessionBus();

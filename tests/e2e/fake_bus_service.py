@@ -1,0 +1,94 @@
+"""A misbehaving desktop service on the session bus. Prints "ready" once it owns its
+name, then serves until killed.
+
+  watcher silent           owns the StatusNotifierWatcher's name and answers nothing
+  watcher stuck [SECONDS]  claims a host but never answers a registration; with
+                           SECONDS, says StatusNotifierHostRegistered that often
+  watcher working          claims a host and takes every registration
+  notifications error      answers each Notify with a spawn error, and prints its title
+                           and text
+  notifications silent     never answers a Notify
+"""
+
+import sys
+
+from gi.repository import Gio, GLib
+
+WATCHER = "org.kde.StatusNotifierWatcher"
+NOTIFICATIONS = "org.freedesktop.Notifications"
+SERVICES = {
+    WATCHER: ("/StatusNotifierWatcher", """<node><interface name="org.kde.StatusNotifierWatcher">
+  <method name="RegisterStatusNotifierItem"><arg type="s" direction="in"/></method>
+  <method name="RegisterStatusNotifierHost"><arg type="s" direction="in"/></method>
+  <property name="RegisteredStatusNotifierItems" type="as" access="read"/>
+  <property name="IsStatusNotifierHostRegistered" type="b" access="read"/>
+  <property name="ProtocolVersion" type="i" access="read"/>
+  <signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
+  <signal name="StatusNotifierHostRegistered"/>
+</interface></node>"""),
+    NOTIFICATIONS: ("/org/freedesktop/Notifications", """<node><interface name="org.freedesktop.Notifications">
+  <method name="Notify">
+    <arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
+    <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
+    <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/>
+  </method>
+  <method name="CloseNotification"><arg type="u" direction="in"/></method>
+  <method name="GetCapabilities"><arg type="as" direction="out"/></method>
+</interface></node>"""),
+}
+
+kind, mode = sys.argv[1], sys.argv[2]
+name = WATCHER if kind == "watcher" else NOTIFICATIONS
+path, xml = SERVICES[name]
+items = []
+unanswered = []  # kept so that they are never answered, not even with an error
+
+
+def on_call(connection, sender, object_path, interface, method, parameters, invocation):
+    if method == "RegisterStatusNotifierItem" and mode == "working":
+        items.append(parameters.unpack()[0])
+        invocation.return_value(None)
+    elif method == "Notify" and mode == "error":
+        print("notify", *parameters.unpack()[3:5], sep="\t", flush=True)
+        invocation.return_dbus_error("org.freedesktop.DBus.Error.Spawn.ChildSignaled",
+                                     "Process org.freedesktop.Notifications received signal 11")
+    elif method in ("GetCapabilities",):
+        invocation.return_value(GLib.Variant("(as)", (["body"],)))
+    elif method in ("RegisterStatusNotifierHost", "CloseNotification"):
+        invocation.return_value(None)
+    else:
+        unanswered.append(invocation)
+
+
+def on_get(connection, sender, object_path, interface, prop):
+    return {"RegisteredStatusNotifierItems": GLib.Variant("as", items),
+            "IsStatusNotifierHostRegistered": GLib.Variant("b", True),
+            "ProtocolVersion": GLib.Variant("i", 0)}[prop]
+
+
+def drop_calls(connection, message, incoming):
+    # Nothing of ours answers, not even the introspection GLib does by itself.
+    if incoming and message.get_message_type() == Gio.DBusMessageType.METHOD_CALL:
+        return None
+    return message
+
+
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+if mode == "silent" and kind == "watcher":
+    bus.add_filter(drop_calls)
+else:
+    bus.register_object(path, Gio.DBusNodeInfo.new_for_xml(xml).interfaces[0], on_call, on_get, None)
+loop = GLib.MainLoop()
+
+
+def on_name(connection, owned_name):
+    print("ready", flush=True)
+    if kind == "watcher" and mode == "stuck" and len(sys.argv) > 3:
+        def announce():
+            bus.emit_signal(None, path, WATCHER, "StatusNotifierHostRegistered", None)
+            return True
+        GLib.timeout_add(int(float(sys.argv[3]) * 1000), announce)
+
+
+Gio.bus_own_name_on_connection(bus, name, Gio.BusNameOwnerFlags.DO_NOT_QUEUE, on_name, lambda *a: loop.quit())
+loop.run()

@@ -1,0 +1,210 @@
+// A menu offered as com.canonical.dbusmenu on a private bus, called by a client as
+// any program on the session bus may call it: every argument is answered or
+// refused, and a group larger than the menu is refused without being handled.
+#include "platform/linux/dbus_menu.h"
+
+#include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+#include <QMenu>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <climits>
+#include <memory>
+
+// One event of a group, as a host sends it: (isvu).
+struct HostEvent
+{
+    int id = 0;
+    QString eventId;
+    QDBusVariant data{QVariant(0)};
+    uint timestamp = 0;
+};
+Q_DECLARE_METATYPE(HostEvent)
+
+QDBusArgument& operator<<(QDBusArgument& argument, const HostEvent& event)
+{
+    argument.beginStructure();
+    argument << event.id << event.eventId << event.data << event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, HostEvent&)
+{
+    return argument; // only ever sent
+}
+
+namespace {
+
+const QString kBusConfig = QStringLiteral(
+    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+    "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
+    "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
+    "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
+    "<allow own=\"*\"/></policy>"
+    "</busconfig>");
+
+// The entries of a layout, (ia{sv}av) with its children nested as variants.
+int entriesOf(const QDBusArgument& layout)
+{
+    int id = 0;
+    QVariantMap properties;
+    layout.beginStructure();
+    layout >> id >> properties;
+    int entries = 1;
+    layout.beginArray();
+    while (!layout.atEnd()) {
+        QDBusVariant child;
+        layout >> child;
+        entries += entriesOf(child.variant().value<QDBusArgument>());
+    }
+    layout.endArray();
+    layout.endStructure();
+    return entries;
+}
+
+} // namespace
+
+class DBusMenuTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir busDir;
+    QProcess bus;
+    std::unique_ptr<QMenu> menu;
+    QAction* first = nullptr;
+    QString menuService;
+
+    QDBusMessage call(const QString& method, const QVariantList& arguments)
+    {
+        QDBusMessage message =
+            QDBusMessage::createMethodCall(menuService, QStringLiteral("/MenuBar"),
+                                           QStringLiteral("com.canonical.dbusmenu"), method);
+        message.setArguments(arguments);
+        QDBusPendingCall pending =
+            QDBusConnection(QStringLiteral("client")).asyncCall(message, 120'000);
+        [[maybe_unused]] const bool answered =
+            QTest::qWaitFor([&] { return pending.isFinished(); }, 120'000);
+        return pending.reply();
+    }
+
+    // A group of `count` clicks on the first item.
+    static QVariant clicks(int count)
+    {
+        QDBusArgument group;
+        group.beginArray(QMetaType::fromType<HostEvent>());
+        for (int i = 0; i < count; ++i)
+            group << HostEvent{1, QStringLiteral("clicked")};
+        group.endArray();
+        return QVariant::fromValue(group);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qDBusRegisterMetaType<HostEvent>();
+        QFile config(busDir.filePath(QStringLiteral("bus.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(kBusConfig.arg(busDir.path()).toUtf8());
+        config.close();
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
+                   QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+        QVERIFY(bus.waitForReadyRead(5000));
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+
+        menu = std::make_unique<QMenu>();
+        first = menu->addAction(QStringLiteral("one"));
+        QMenu* sub = menu->addMenu(QStringLiteral("sub"));
+        sub->addAction(QStringLiteral("two"));
+        sub->addAction(QStringLiteral("three"));
+        menu->addSeparator();
+        const QDBusConnection server =
+            QDBusConnection::connectToBus(address, QStringLiteral("menu"));
+        QVERIFY(server.isConnected());
+        menuService = server.baseService();
+        QVERIFY((new DBusMenuExporter(menu.get(), menu.get()))->exportOn(server, "/MenuBar"));
+        QVERIFY(QDBusConnection::connectToBus(address, QStringLiteral("client")).isConnected());
+    }
+
+    void cleanupTestCase()
+    {
+        menu.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("menu"));
+        bus.terminate();
+        bus.waitForFinished(5000);
+    }
+
+    // The menu: root; one, sub (two, three), separator.
+    void everyParentAndDepthIsAnswered_data()
+    {
+        QTest::addColumn<int>("parent");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<int>("entries");
+        QTest::newRow("the whole tree") << 0 << -1 << 6;
+        QTest::newRow("the lowest depth") << 0 << INT_MIN << 6;
+        QTest::newRow("the highest depth") << 0 << INT_MAX << 6;
+        QTest::newRow("the root alone") << 0 << 0 << 1;
+        QTest::newRow("one level") << 0 << 1 << 4;
+        QTest::newRow("a submenu") << 2 << INT_MIN << 3;
+        QTest::newRow("the lowest id") << INT_MIN << INT_MIN << 1;
+        QTest::newRow("the highest id") << INT_MAX << INT_MAX << 1;
+    }
+
+    void everyParentAndDepthIsAnswered()
+    {
+        QFETCH(int, parent);
+        QFETCH(int, depth);
+        QFETCH(int, entries);
+        const QDBusMessage reply =
+            call(QStringLiteral("GetLayout"), {parent, depth, QStringList()});
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(entriesOf(reply.arguments().at(1).value<QDBusArgument>()), entries);
+    }
+
+    void aGroupLargerThanTheMenuIsRefusedUnhandled_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("every item once") << 6 << false;
+        QTest::newRow("one more") << 7 << true;
+        QTest::newRow("a million") << 1'000'000 << true;
+    }
+
+    void aGroupLargerThanTheMenuIsRefusedUnhandled()
+    {
+        QFETCH(int, clicks);
+        QFETCH(bool, refused);
+        QSignalSpy triggered(first, &QAction::triggered);
+        const QDBusMessage reply =
+            call(QStringLiteral("EventGroup"), {DBusMenuTest::clicks(clicks)});
+        QCOMPARE(reply.type(), refused ? QDBusMessage::ErrorMessage : QDBusMessage::ReplyMessage);
+        QCOMPARE(reply.errorName(),
+                 refused ? QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded") : QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(triggered.count(), refused ? 0 : clicks);
+
+        const QList<int> ids(clicks, 1);
+        const QDBusMessage properties =
+            call(QStringLiteral("GetGroupProperties"), {QVariant::fromValue(ids), QStringList()});
+        QCOMPARE(properties.type(),
+                 refused ? QDBusMessage::ErrorMessage : QDBusMessage::ReplyMessage);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    DBusMenuTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "dbus_menu_test.moc"
