@@ -180,10 +180,11 @@ class SwaySession(DataControlSession):
         self.run(*self.WTYPE, "-d", "30", "--", text)
 
     def activate_item(self, pid):
-        """What a host does on a click when it draws no menu: the item's Activate."""
-        self.run("gdbus", "call", "--session", "--dest", f"org.kde.StatusNotifierItem-{pid}-1",
+        """What a host does on a click when it draws no menu: the item's Activate.
+        Gives the reply, empty when the call was refused."""
+        return self.run("gdbus", "call", "--session", "--dest", f"org.kde.StatusNotifierItem-{pid}-1",
                  "--object-path", "/StatusNotifierItem", "--method", "org.kde.StatusNotifierItem.Activate",
-                 "10", "15")
+                 "10", "15", check=False)
 
     def zinpod_menus(self):
         """Geometries of the menus Zinpod opens itself, as X windows."""

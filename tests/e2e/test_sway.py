@@ -2,6 +2,7 @@
 program runs through XWayland; what it copies must reach the Wayland program that
 has the focus (foot), the way a user pastes there."""
 
+import time
 import unittest
 
 from harness import wait_for
@@ -75,6 +76,13 @@ class SwayDesktop(SwayTestCase):
                 wait_for(lambda: self.s.menu_box(self.s.menu_closed) is None, what="the menu closed")
                 self.assertEqual(self.s.focused(), "foot")
 
+    def test_a_click_call_is_refused_so_that_the_host_draws_the_menu(self):
+        # Plasma calls Activate first and draws the exported menu only when that fails;
+        # a menu of Zinpod's own would be an XWayland window that takes no keys here.
+        self.assertEqual(self.s.activate_item(self.s.zinpod.pid), "", "Activate answered as handled")
+        time.sleep(1)
+        self.assertEqual(self.s.zinpod_menus(), [])
+
     def test_a_quick_copy_reaches_the_focused_wayland_program(self):
         self.s.set_wayland_clipboard("before")
         self.s.quick_copy_star(self.icon)
@@ -117,10 +125,6 @@ STAR, PHONE, SECTION = (4, "★"), (3, "☎"), (10, "§")
 FOCUS_ORDERS = {
     "Wayland, X, Wayland": [(WAYLAND, "quick", STAR), (X, "quick", PHONE), (WAYLAND, "quick", SECTION)],
     "X, Wayland, X": [(X, "quick", STAR), (WAYLAND, "quick", PHONE), (X, "quick", SECTION)],
-    # A host that asks the item to open its menu gets Zinpod's own, an X window,
-    # which takes keys while an X window has the focus.
-    "Zinpod's own menu": [(WAYLAND, "quick", STAR), (X, "own menu", PHONE), (WAYLAND, "quick", SECTION),
-                          (X, "own menu", STAR)],
     "Zinpod's own window between": [(WAYLAND, "quick", STAR), ("Zinpod", "type", "a"), (X, "quick", PHONE),
                                     ("Zinpod", "type", "b"), (WAYLAND, "quick", SECTION),
                                     ("Zinpod", "box copy", None), (WAYLAND, "quick", PHONE),
@@ -160,12 +164,6 @@ class SwayFocusOrders(SwayTestCase):
         if how == "quick":
             index, text = what
             self.s.choose(self.icon, TOP_ITEMS.index("특수 기호"), index)
-            return text
-        if how == "own menu":
-            index, text = what
-            self.s.activate_item(self.s.zinpod.pid)
-            wait_for(self.s.zinpod_menus, what="Zinpod's own menu")
-            self.s.key(*["Down"] * (TOP_ITEMS.index("특수 기호") + 1), "Right", *["Down"] * index, "Return")
             return text
         if how == "type":
             self.s.type_text(what)

@@ -130,7 +130,8 @@ Q_DECLARE_METATYPE(ItemToolTip)
 // The org.kde.StatusNotifierItem interface. On X11 a left click comes back as a
 // call, and the program opens its own menu, bold default item and all, where the
 // host says the click was; the right button shows the menu the host draws from the
-// bus. On a Wayland session the host draws that menu for both buttons.
+// bus. On a Wayland session the host draws that menu for both buttons, and a click
+// call is answered with an error: Plasma then draws the menu itself.
 class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -175,8 +176,8 @@ public:
     QDBusObjectPath menu() const { return QDBusObjectPath(hasMenu ? kMenuPath : kNoMenuPath); }
 
 public slots:
-    void Activate(int x, int y) { emit item->clicked(QPoint(x, y)); }
-    void ContextMenu(int x, int y) { emit item->clicked(QPoint(x, y)); }
+    void Activate(int x, int y, const QDBusMessage& call) { click(x, y, call); }
+    void ContextMenu(int x, int y, const QDBusMessage& call) { click(x, y, call); }
     void SecondaryActivate(int, int) {}
     void Scroll(int, const QString&) {}
 
@@ -184,6 +185,17 @@ signals:
     void NewIcon();
 
 private:
+    void click(int x, int y, const QDBusMessage& call)
+    {
+        if (!onWaylandSession()) {
+            emit item->clicked(QPoint(x, y));
+            return;
+        }
+        call.setDelayedReply(true);
+        ownSessionBus().send(call.createErrorReply(
+            QDBusError::NotSupported, QStringLiteral("the tray draws this item's menu")));
+    }
+
     StatusNotifierItem* item;
 };
 
