@@ -21,6 +21,12 @@ packages=(
     sway xwayland waybar dunst foot wl-clipboard grim dbus-daemon
     # keys through the compositor, and a small GTK window that pastes, native or through XWayland
     wtype gir1.2-gtk-3.0
+    # KDE Plasma on Wayland: KWin, Plasma's shell with its tray and notifications (Qt 5's
+    # Wayland platform for it)
+    kwin-wayland plasma-workspace plasma-desktop qtwayland5
+    # GNOME 43 on Wayland: the shell on mutter's headless backend, the AppIndicator extension
+    # and gjs for the shell's notification service
+    gnome-shell mutter gnome-shell-extension-appindicator gjs gsettings-desktop-schemas
     # XFCE's panel, whose tray hosts StatusNotifierItems on X11
     xfce4-panel xfconf
     # sanitizers and fuzzing

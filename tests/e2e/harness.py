@@ -353,14 +353,15 @@ Session.map_notices = lambda session, window: MapNotices(session, window)
 
 
 # -- a private session bus --------------------------------------------------------
-# Nothing starts on it by activation: what runs there, the test started itself, and
-# not whichever of the machine's services (notification daemons, gvfs) is installed.
+# Nothing starts on it by activation but the services a test names: what runs there,
+# the test chose, and not whichever of the machine's services (notification daemons,
+# gvfs) is installed.
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
   <listen>unix:dir={dir}</listen>
-  <auth>EXTERNAL</auth>
+  <auth>EXTERNAL</auth>{more}
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -370,11 +371,26 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 """
 
 
-def start_bus(directory, env, timeout=10):
-    """A private session bus listening in `directory`: its dbus-daemon and its address."""
+SERVICES = "/usr/share/dbus-1/services"
+# For clients in a user namespace of their own: libdbus tells the uid it has there,
+# which is not the one the bus sees.
+ANONYMOUS = "\n  <auth>ANONYMOUS</auth>\n  <allow_anonymous/>"
+
+
+def start_bus(directory, env, timeout=10, services=(), anonymous=False):
+    """A private session bus listening in `directory`: its dbus-daemon and its address.
+    It starts by activation only the machine's `services` (the names of their files),
+    and lets `anonymous` clients in."""
     config = os.path.join(directory, "bus.conf")
+    more = ANONYMOUS if anonymous else ""
+    if services:
+        service_dir = os.path.join(directory, "services")
+        os.mkdir(service_dir)
+        for name in services:
+            shutil.copy(os.path.join(SERVICES, name + ".service"), service_dir)
+        more += f"\n  <servicedir>{service_dir}</servicedir>"
     with open(config, "w") as f:
-        f.write(BUS_CONFIG.format(dir=directory))
+        f.write(BUS_CONFIG.format(dir=directory, more=more))
     read_end, write_end = os.pipe()
     daemon = subprocess.Popen(["dbus-daemon", "--config-file", config, "--nofork", "--print-address",
                                str(write_end)], pass_fds=[write_end], env=env, stdout=subprocess.DEVNULL,

@@ -3,6 +3,7 @@ Gtk.Entry, native on Wayland (GDK_BACKEND=wayland) or through XWayland
 (GDK_BACKEND=x11). Run as a script it takes commands on stdin, one a line, and
 answers each with one JSON line on stdout:
 
+    focused     whether the window has the keyboard focus
     clipboard   the clipboard's text as this window sees it (null: none)
     entry       the entry's text
     clear       empties the entry
@@ -45,6 +46,9 @@ class PasteClient:
         self.process.stdin.write(command.encode() + b"\n")
         self.process.stdin.flush()
         return self._answer(timeout)
+
+    def focused(self):
+        return self.ask("focused")
 
     def clipboard(self, timeout=3):
         return self.ask("clipboard", timeout)
@@ -98,6 +102,7 @@ def main(name):
         answer(entry.get_text())
 
     commands = {
+        "focused": lambda _: answer(window.is_active()),
         "clipboard": lambda _: clipboard.request_text(lambda _, text: answer(text)),
         "entry": lambda _: answer(entry.get_text()),
         "clear": lambda _: (entry.set_text(""), answer("")),

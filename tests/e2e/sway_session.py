@@ -1,26 +1,21 @@
 """A private Wayland desktop for driving the real Zinpod: sway on its headless
 backend with XWayland, waybar's tray (StatusNotifierItem) and dunst on a bus of
-its own. sway refuses to run as root, so it runs in a user namespace as a mapped
-unprivileged id; the other programs connect to its sockets from outside. Each
-process is started and stopped by its own id, and every wait is bounded."""
+its own, on the ground that wayland_session lays."""
 
 import json
 import os
 import re
-import shutil
-import signal
 import subprocess
-import tempfile
 import time
 
-
-from harness import BINARY, NO_BUS, end_process, session_environment, start_bus, wait_for
+from harness import wait_for
+from wayland_session import DataControlSession, environment_file, missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VIRTUAL_POINTER = os.environ.get("ZINPOD_VIRTUAL_POINTER",
                                  os.path.join(HERE, "../../build/tests/virtual_pointer"))
-PROGRAMS = ("sway", "swaymsg", "unshare", "Xwayland", "waybar", "dunst", "dunstctl", "foot", "wl-paste",
-            "wl-copy", "wtype", "grim", "xdotool", "dbus-daemon")
+PROGRAMS = DataControlSession.PROGRAMS + ("sway", "swaymsg", "waybar", "dunst", "dunstctl", "foot", "wtype",
+                                          "grim")
 WIDTH, HEIGHT, BAR_HEIGHT = 1280, 720, 30
 BAR_BACKGROUND = (0x20, 0x20, 0x20)
 MENU_LIGHT = 0xE0  # the ground of the menus that the bar draws, in every channel
@@ -30,8 +25,7 @@ TOP_ITEMS = ["진포드 V2.0", "이모티콘 사이트", "라틴어 소문자", 
 
 
 def missing_programs():
-    missing = [p for p in PROGRAMS if not shutil.which(p)]
-    return missing + ([] if os.access(VIRTUAL_POINTER, os.X_OK) else [VIRTUAL_POINTER])
+    return missing(PROGRAMS) + ([] if os.access(VIRTUAL_POINTER, os.X_OK) else [VIRTUAL_POINTER])
 
 
 def read_ppm(data):
@@ -43,32 +37,21 @@ def read_ppm(data):
     return [list(zip(row[0::3], row[1::3], row[2::3])) for row in rows]
 
 
-class SwaySession:
+class SwaySession(DataControlSession):
     """sway, its XWayland display, a session bus, waybar and dunst."""
 
+    PREFIX = "zinpod-sway-"
+
     def __init__(self, bar=True, notifications=True, xtest_keys=False):
+        super().__init__()
         self.bar = bar
         self.with_notifications = notifications
         self.xtest_keys = xtest_keys
-        self.processes = []
-        self.zinpod = None
 
-    # -- set-up and tear-down -------------------------------------------------
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.__exit__(None, None, None)
-            raise
-        return self
-
+    # -- set-up ----------------------------------------------------------------
     def _start(self):
-        self.runtime_dir = tempfile.mkdtemp(prefix="zinpod-sway-")
-        os.chmod(self.runtime_dir, 0o700)
         self._start_sway()
-        self.env = session_environment(XDG_RUNTIME_DIR=self.runtime_dir, XDG_SESSION_TYPE="wayland",
-                                       HOME=self.runtime_dir, **self.sway_env,
-                                       XDG_CONFIG_HOME=os.path.join(self.runtime_dir, "config"))
+        self.env.update(self.sway_env)
         self._start_bus()
         self.pointer = self._spawn([VIRTUAL_POINTER], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         wait_for(lambda: self.pointer.stdout.readline() == b"ready\n", timeout=10, what="the virtual pointer")
@@ -78,21 +61,6 @@ class SwaySession:
             self._spawn(["dunst"])
             wait_for(lambda: self.dunstctl("count", "displayed").strip().isdigit(), what="dunst on the bus")
 
-    def __exit__(self, *exc):
-        for process in reversed(self.processes):
-            end_process(process)
-            for stream in (process.stdin, process.stdout):
-                if stream:
-                    stream.close()
-        # XWayland is sway's child; it ends with its compositor, but never outlives the test.
-        for pid in getattr(self, "sway_children", []):
-            try:
-                os.kill(pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
-        shutil.rmtree(self.runtime_dir, ignore_errors=True)
-        return False
-
     def _start_sway(self):
         env_file = os.path.join(self.runtime_dir, "sway.env")
         config = os.path.join(self.runtime_dir, "sway.config")
@@ -101,32 +69,11 @@ class SwaySession:
                     f"output HEADLESS-1 mode {WIDTH}x{HEIGHT}\n"
                     "focus_follows_mouse no\n"
                     f"exec env > {env_file}.part && mv {env_file}.part {env_file}\n")
-        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": self.runtime_dir,
-               "XDG_RUNTIME_DIR": self.runtime_dir, "XDG_CONFIG_HOME": os.path.join(self.runtime_dir, "config"),
-               "DBUS_SESSION_BUS_ADDRESS": NO_BUS,
-               "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1", "WLR_RENDERER": "pixman"}
-        with open(os.path.join(self.runtime_dir, "sway.log"), "w") as log:
-            self.sway = subprocess.Popen(["unshare", "--user", "--map-user=1000", "--map-group=1000",
-                                          "sway", "-c", config], env=env, stdout=subprocess.DEVNULL, stderr=log)
-        self.processes.append(self.sway)
-        wait_for(lambda: os.path.exists(env_file) or self.sway.poll() is not None, timeout=15, what="sway")
-        if self.sway.poll() is not None:
-            raise AssertionError("sway did not start: " + self.log("sway.log"))
-        with open(env_file) as f:
-            values = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+        values = self._start_compositor(
+            "sway", ["sway", "-c", config], {"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+                                             "WLR_RENDERER": "pixman"}, environment_file(env_file))
+        self.sway = self.compositor
         self.sway_env = {key: values[key] for key in ("WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK")}
-        self.sway_children = self._children(self.sway.pid)
-
-    def _children(self, pid):
-        children = []
-        for task in os.listdir(f"/proc/{pid}/task"):
-            with open(f"/proc/{pid}/task/{task}/children") as f:
-                children += [int(c) for c in f.read().split()]
-        return children
-
-    def _start_bus(self):
-        daemon, self.env["DBUS_SESSION_BUS_ADDRESS"] = start_bus(self.runtime_dir, self.env)
-        self.processes.append(daemon)
 
     def _start_waybar(self):
         config = os.path.join(self.runtime_dir, "waybar.json")
@@ -139,25 +86,6 @@ class SwaySession:
                     "window#waybar { background: #%02x%02x%02x; }\n" % BAR_BACKGROUND)
         self._spawn(["waybar", "-c", config, "-s", style])
         wait_for(self._bar_drawn, what="waybar")
-
-    def _spawn(self, argv, **kwargs):
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        process = subprocess.Popen(argv, env=self.env, stderr=subprocess.DEVNULL, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def log(self, name):
-        try:
-            with open(os.path.join(self.runtime_dir, name)) as f:
-                return f.read()[-2000:]
-        except OSError:
-            return ""
-
-    def run(self, *argv, timeout=10, check=True):
-        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout)
-        if check and result.returncode != 0:
-            raise AssertionError(f"{argv} failed: {result.stderr.decode(errors='replace')}")
-        return result.stdout.decode("utf-8", "surrogatepass")
 
     # -- sway ------------------------------------------------------------------
     def swaymsg(self, *argv):
@@ -225,20 +153,7 @@ class SwaySession:
             result.append((left, drawn[0], right - left + 1, drawn[-1] - drawn[0] + 1))
         return result
 
-    # -- the clipboard, X windows and notifications ---------------------------
-    def wayland_clipboard(self):
-        result = subprocess.run(["wl-paste", "-n"], env=self.env, capture_output=True, timeout=5)
-        return result.stdout.decode("utf-8", "surrogatepass") if result.returncode == 0 else None
-
-    def wait_wayland_clipboard(self, expected, timeout=5):
-        wait_for(lambda: self.wayland_clipboard() == expected, timeout=timeout,
-                 what=f"wl-paste giving {expected!r} (gives {self.wayland_clipboard()!r})")
-
-    def set_wayland_clipboard(self, text):
-        subprocess.run(["wl-copy", "--", text], env=self.env, timeout=5, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait_wayland_clipboard(text)
-
+    # -- keys, X windows and notifications ------------------------------------
     # Each run of wtype is a new keyboard with a keymap of its own, and an X client
     # takes the first key after a change of keymap for the old one: a Shift goes first.
     WTYPE = ("wtype", "-k", "Shift_L", "-s", "50")
@@ -263,18 +178,6 @@ class SwaySession:
 
     def type_text(self, text):
         self.run(*self.WTYPE, "-d", "30", "--", text)
-
-    def x_windows(self, cls):
-        found = self.run("xdotool", "search", "--onlyvisible", "--class", cls, check=False)
-        return [int(w) for w in found.split()]
-
-    def x_geometry(self, window):
-        """(x, y, width, height) of an X window; zeros once it is gone."""
-        values = {"X": 0, "Y": 0, "WIDTH": 0, "HEIGHT": 0}
-        for line in self.run("xdotool", "getwindowgeometry", "--shell", str(window), check=False).splitlines():
-            key, _, value = line.partition("=")
-            values[key] = int(value)
-        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
 
     def activate_item(self, pid):
         """What a host does on a click when it draws no menu: the item's Activate.
@@ -302,10 +205,6 @@ class SwaySession:
         return [(n["summary"]["data"], n["body"]["data"]) for n in history]
 
     # -- Zinpod ------------------------------------------------------------------
-    def start_zinpod(self):
-        self.zinpod = self._spawn([BINARY])
-        return self.zinpod
-
     def wait_tray_icon(self, before):
         """The icon that was not on the bar before Zinpod started."""
         return wait_for(lambda: [box for box in self.tray_icons() if box not in before], timeout=15,
@@ -407,7 +306,3 @@ class SwaySession:
     def open_main_window(self, icon):
         self.choose(icon, TOP_ITEMS.index("열기"))
         wait_for(lambda: self.focused() == "Zinpod", what="the main window focused")
-
-    def terminate(self, sig=signal.SIGTERM, timeout=5):
-        self.zinpod.send_signal(sig)
-        return self.zinpod.wait(timeout=timeout)
