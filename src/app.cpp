@@ -1,5 +1,4 @@
 // Zinpod's entry: one instance per session, the two windows, the event loop.
-#include "platform/app_icon.h"
 #include "platform/display.h"
 #include "platform/platform_start.h"
 #include "platform/quit_on_signals.h"
@@ -32,7 +31,6 @@ int main(int, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();
-    QApplication::setWindowIcon(zinpodIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvelan.Zinpod"));
 
     // A signal that arrives while the windows are built ends the program before its
