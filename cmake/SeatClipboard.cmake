@@ -7,7 +7,13 @@ include(${CMAKE_CURRENT_LIST_DIR}/WaylandProtocol.cmake)
 include(GNUInstallDirs)
 
 set(ZINPOD_SEAT_CLIPBOARD_MODULE zinpod-seat-clipboard CACHE INTERNAL "the seat clipboard's module")
-set(ZINPOD_SEAT_CLIPBOARD_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/zinpod
+# A program's own modules go to lib/<multiarch>/<program> on Debian, under any prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(zinpod_module_dir lib/${CMAKE_LIBRARY_ARCHITECTURE}/zinpod)
+else()
+    set(zinpod_module_dir ${CMAKE_INSTALL_LIBDIR}/zinpod)
+endif()
+set(ZINPOD_SEAT_CLIPBOARD_MODULE_DIR ${zinpod_module_dir}
     CACHE INTERNAL "where the package puts the seat clipboard's module")
 
 function(zinpod_add_seat_clipboard target)
