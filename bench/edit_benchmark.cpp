@@ -1,6 +1,7 @@
-// One edit of the input box near its limit: the box's insertion at the caret and the
-// auto-copy of its whole text that follows, once with a clipboard that only keeps the
-// text and once with the system clipboard, beside the core rule on its own.
+// One edit of a full input box: the box's insertion at the caret and the auto-copy of
+// its whole text that follows, once with a clipboard that only keeps the text and once
+// with the system clipboard, beside the core rule on its own, for boxes of 2,000 units
+// in one line, in six, in 100 and in 400 lines.
 #include "core/input_text.h"
 #include "platform/clipboard.h"
 #include "ui/input_box.h"
@@ -15,25 +16,33 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr std::size_t kFilledUnits = 1900;
-constexpr std::size_t kLines = 6;
+constexpr std::size_t kFilledUnits = 2000;
+constexpr int kShapes[] = {1, 6, 100, 400}; // lines of the full box
 constexpr std::u16string_view kInserted = u"★";
-constexpr double kTargetMicroseconds = 50;
 constexpr const char* kCoreRule = "core_rule_alone";
 
-// Six lines of Korean, Latin and symbols that, with their breaks, fill the box to
-// 1,900 of its 2,048 units; nothing outside the basic plane, so no cut splits a pair.
-std::u16string filledText()
+struct Target
+{
+    const char* benchmark;
+    double microseconds;
+};
+constexpr Target kTargets[] = {{"box_edit_clipboard_stubbed", 100},
+                               {"box_edit_clipboard_system", 150}};
+
+// Lines of Korean, Latin and symbols that, with their breaks, fill the box to 2,000 of
+// its 2,048 units; nothing outside the basic plane, so no cut splits a pair.
+std::u16string filledText(std::size_t lines)
 {
     constexpr std::u16string_view pattern = u"진포드 Zinpod ★☆♥♪ ①②③ ← → ─ ■□ 안녕하세요 ";
     const std::size_t lineUnits =
-        (kFilledUnits - (kLines - 1) * input_text::kLineBreak.size()) / kLines;
+        (kFilledUnits - (lines - 1) * input_text::kLineBreak.size()) / lines;
     std::u16string text;
-    for (std::size_t line = 0; line < kLines; ++line) {
+    for (std::size_t line = 0; line < lines; ++line) {
         if (line > 0)
             text.append(input_text::kLineBreak);
         for (std::size_t i = 0; i < lineUnits; ++i)
@@ -71,9 +80,9 @@ void boxEdit(benchmark::State& state)
     window.show();
     waitUntilExposed(window);
     auto* box = window.findChild<InputBox*>(QStringLiteral("Memo1"));
-    window.InsertAtCaret(filledText());
+    window.InsertAtCaret(filledText(std::size_t(state.range(0))));
     if (box->modelText().size() != kFilledUnits) {
-        state.SkipWithError("the box did not take the 1,900 units");
+        state.SkipWithError("the box did not take the 2,000 units");
         return;
     }
     for (auto _ : state) {
@@ -82,7 +91,7 @@ void boxEdit(benchmark::State& state)
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
 
-        // Back to 1,900 units without a change notice, and the repaint the edit asked
+        // Back to 2,000 units without a change notice, and the repaint the edit asked
         // for done outside the measured time.
         {
             const QSignalBlocker noAutoCopy(box);
@@ -108,7 +117,7 @@ void boxEditSystemClipboard(benchmark::State& state)
 
 void coreRuleAlone(benchmark::State& state)
 {
-    const std::u16string text = filledText();
+    const std::u16string text = filledText(std::size_t(state.range(0)));
     for (auto _ : state) {
         input_text::Edit edit =
             input_text::insertAtCaret(text, {kFilledUnits, kFilledUnits}, kInserted);
@@ -140,7 +149,7 @@ class SummaryReporter : public benchmark::ConsoleReporter
 public:
     SummaryReporter() : ConsoleReporter(OO_Tabular) {}
 
-    std::map<std::string, Figure> figures;
+    std::map<std::pair<std::string, int>, Figure> figures; // by benchmark and lines
 
     void ReportRuns(const std::vector<Run>& reports) override
     {
@@ -148,7 +157,7 @@ public:
         for (const Run& run : reports) {
             if (run.run_type != Run::RT_Aggregate || run.error_occurred)
                 continue;
-            Figure& figure = figures[run.run_name.function_name];
+            Figure& figure = figures[{run.run_name.function_name, std::stoi(run.run_name.args)}];
             const double microseconds = run.GetAdjustedRealTime();
             if (run.aggregate_name == "median")
                 figure.median = microseconds;
@@ -167,21 +176,28 @@ std::string withSpread(const Figure& figure)
     return text;
 }
 
-// Each box edit against the core rule alone, which is all the edit must do.
-void printSummary(const std::map<std::string, Figure>& figures)
+// Each box edit against the core rule alone, which is all the edit must do, shape by shape.
+void printSummary(const std::map<std::pair<std::string, int>, Figure>& figures)
 {
-    const auto core = figures.find(kCoreRule);
-    std::printf("\n%-28s %-26s %-26s %-7s %-8s %s\n", "figure", "zinpod median (min-max)",
-                "core rule median (min-max)", "ratio", "target", "result");
-    for (const auto& [name, figure] : figures) {
-        if (name == kCoreRule)
-            continue;
-        char ratio[16] = "-";
-        if (core != figures.end() && core->second.median > 0)
-            std::snprintf(ratio, sizeof ratio, "%.0fx", figure.median / core->second.median);
-        std::printf("%-28s %-26s %-26s %-7s %-8s %s\n", name.c_str(), withSpread(figure).c_str(),
-                    core != figures.end() ? withSpread(core->second).c_str() : "-", ratio,
-                    "< 50 us", figure.median < kTargetMicroseconds ? "met" : "missed");
+    std::printf("\n%-28s %-6s %-26s %-26s %-7s %-9s %s\n", "figure", "lines",
+                "zinpod median (min-max)", "core rule median (min-max)", "ratio", "target",
+                "result");
+    for (const Target& target : kTargets) {
+        for (const int lines : kShapes) {
+            const auto figure = figures.find({target.benchmark, lines});
+            const auto core = figures.find({kCoreRule, lines});
+            if (figure == figures.end() || core == figures.end())
+                continue;
+            char ratio[16] = "-";
+            if (core->second.median > 0)
+                std::snprintf(ratio, sizeof ratio, "%.0fx",
+                              figure->second.median / core->second.median);
+            char bound[16];
+            std::snprintf(bound, sizeof bound, "< %.0f us", target.microseconds);
+            std::printf("%-28s %-6d %-26s %-26s %-7s %-9s %s\n", target.benchmark, lines,
+                        withSpread(figure->second).c_str(), withSpread(core->second).c_str(), ratio,
+                        bound, figure->second.median < target.microseconds ? "met" : "missed");
+        }
     }
 }
 
@@ -205,6 +221,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&benchmarkArgc, arguments.data());
 
     const auto minAndMax = [](benchmark::internal::Benchmark* b) {
+        for (const int lines : kShapes)
+            b->Arg(lines);
         b->Unit(benchmark::kMicrosecond)
             ->ComputeStatistics("min", smallest)
             ->ComputeStatistics("max", largest);

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Zinpod's footprint beside the baseline tray program: time from exec to the docked
-icon, resident memory, idle wake-ups and the time the main window takes to show.
-Both programs run in turn on one private X session (Xvfb, openbox, trayer); each run
-gets its own runtime directory and session id. Python's standard library only."""
+"""Zinpod's footprint beside the baseline tray program once started (startup.py
+measures the start): resident memory after the window was shown, idle wake-ups and
+the time the main window takes to show. The programs run in turn on one private X
+session (Xvfb, openbox, trayer) and a private session bus that starts no services;
+each run gets its own runtime directory and session id. With --before, a second
+build of Zinpod runs in the same turns."""
 
 import argparse
 import os
@@ -10,13 +12,13 @@ import re
 import shutil
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
-import harness  # noqa: E402
+import bench_session
+from bench_session import Bus, harness
+
+HERE = bench_session.HERE
 
 POLL_PAUSE = 0.002
 BALLOON_SECONDS = 10.5  # both programs' balloons close 10 s after the icon docks
@@ -31,12 +33,14 @@ class Program:
         self.title = title
 
 
-def programs(build_dir):
-    return [
-        Program("zinpod", os.path.join(build_dir, "zinpod"), "zinpod", harness.MAIN_TITLE),
-        Program("baseline", os.path.join(build_dir, "bench", "baseline_tray"), "baseline_tray",
-                "Zinpod baseline"),
-    ]
+def programs(build_dir, before):
+    compared = [Program("zinpod", os.path.join(build_dir, "zinpod"), "zinpod", harness.MAIN_TITLE)]
+    if before:
+        compared.append(Program("zinpod before", os.path.join(before, "zinpod"), "zinpod",
+                                harness.MAIN_TITLE))
+    compared.append(Program("baseline", os.path.join(build_dir, "bench", "baseline_tray"),
+                            "baseline_tray", "Zinpod baseline"))
+    return compared
 
 
 # -- what /proc says ------------------------------------------------------------
@@ -136,22 +140,16 @@ def poll_until(predicate, timeout, what):
         time.sleep(POLL_PAUSE)
 
 
-def run_once(desktop, program, number, idle_seconds):
+def run_once(desktop, bus, program, number, idle_seconds):
     runtime_dir = tempfile.mkdtemp(prefix="zinpod-bench-")
     os.chmod(runtime_dir, 0o700)
-    env = dict(desktop.session.env, XDG_RUNTIME_DIR=runtime_dir,
+    env = dict(desktop.session.env, XDG_RUNTIME_DIR=runtime_dir, DBUS_SESSION_BUS_ADDRESS=bus.address,
                XDG_SESSION_ID=f"bench{desktop.session.display.lstrip(':')}n{number}")
     figures = {}
-    started = time.perf_counter()
     process = subprocess.Popen([program.binary], env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     try:
         icon, docked = poll_until(lambda: desktop.docked_icon(program), 10, "the icon docked")
-        figures["start_ms"] = (docked - started) * 1000
-
-        time.sleep(max(0.0, started + 2 - time.perf_counter()))
-        figures["rss_hidden"] = resident_mib(process.pid)
-
         time.sleep(max(0.0, docked + BALLOON_SECONDS - time.perf_counter()))
         figures["idle_hidden"] = wake_ups(process.pid, idle_seconds)
 
@@ -201,8 +199,6 @@ def open_window(desktop, program, icon, figures):
 # -- the table ----------------------------------------------------------------------
 FIGURES = [
     # key, caption, unit, what the target is measured on, target value, target caption
-    ("start_ms", "start to icon docked", "ms", "ratio", 1.5, "<= 1.5x"),
-    ("rss_hidden", "VmRSS 2 s after start, hidden", "MiB", "ratio", 1.3, "<= 1.3x"),
     ("rss_after_show", "VmRSS after shown and hidden", "MiB", None, None, "-"),
     ("idle_hidden", "idle wake-ups, hidden", "", "value", 0, "0"),
     ("idle_shown", "idle wake-ups, shown", "", None, None, "-"),
@@ -226,18 +222,19 @@ def verdict(measured_on, target, value, ratio):
     return "met" if met else "missed"
 
 
-def print_table(results, idle_seconds):
+def print_table(compared, results, idle_seconds):
+    header = ["figure"] + [f"{program.label} median (min-max)" for program in compared] + [
+        "ratio", "target", "result"]
     rows = []
     for key, caption, unit, measured_on, target, target_caption in FIGURES:
         if key.startswith("idle"):
             caption += f" per {idle_seconds:g} s"
-        zinpod, zinpod_text = summary(results["zinpod"][key], unit)
-        baseline, baseline_text = summary(results["baseline"][key], unit)
+        texts = [summary(results[program.label][key], unit)[1] for program in compared]
+        zinpod = summary(results["zinpod"][key], unit)[0]
+        baseline = summary(results["baseline"][key], unit)[0]
         ratio = zinpod / baseline if baseline else None
-        rows.append([caption, zinpod_text, baseline_text, f"{ratio:.2f}x" if ratio else "-",
-                     target_caption, verdict(measured_on, target, zinpod, ratio)])
-    header = ["figure", "zinpod median (min-max)", "baseline median (min-max)", "ratio",
-              "target", "result"]
+        rows.append([caption] + texts + [f"{ratio:.2f}x" if ratio else "-", target_caption,
+                                         verdict(measured_on, target, zinpod, ratio)])
     widths = [max(len(row[i]) for row in rows + [header]) for i in range(len(header))]
     for row in [header] + rows:
         print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip())
@@ -246,13 +243,16 @@ def print_table(results, idle_seconds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--build-dir", default=os.path.join(HERE, "..", "build-bench"))
+    parser.add_argument("--before", metavar="BUILD_DIR",
+                        help="another build of Zinpod to run beside this one")
+    parser.add_argument("--runs", type=int, default=9)
     parser.add_argument("--quick", action="store_true", help="a smoke run: 3 runs, 2 s idle")
     arguments = parser.parse_args()
-    runs, idle_seconds = (3, 2) if arguments.quick else (9, 10)
+    runs, idle_seconds = (3, 2) if arguments.quick else (arguments.runs, 10)
 
-    compared = programs(arguments.build_dir)
+    compared = programs(arguments.build_dir, arguments.before)
     results = {program.label: {} for program in compared}
-    with harness.Session() as session:
+    with harness.Session() as session, Bus("private") as bus:
         desktop = Desktop(session)
         print(f"footprint: {runs} runs of each program, alternating, on display {session.display}; "
               "wake-ups counted from the balloon's close on.")
@@ -266,13 +266,13 @@ def main():
         for run in range(runs):
             for program in compared:
                 number += 1
-                figures = run_once(desktop, program, number, idle_seconds)
+                figures = run_once(desktop, bus, program, number, idle_seconds)
                 for key, value in figures.items():
                     results[program.label].setdefault(key, []).append(value)
                 print(f"footprint: run {run + 1}/{runs} {program.label}: " +
                       ", ".join(f"{key} {value:.1f}" for key, value in figures.items()), flush=True)
     print()
-    print_table(results, idle_seconds)
+    print_table(compared, results, idle_seconds)
 
 
 if __name__ == "__main__":

@@ -21,6 +21,10 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 set(zinpod_data_permissions OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 install(TARGETS zinpod RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(ZINPOD_SEAT_CLIPBOARD)
+    install(TARGETS ${ZINPOD_SEAT_CLIPBOARD_MODULE}
+        LIBRARY DESTINATION ${ZINPOD_SEAT_CLIPBOARD_MODULE_DIR} PERMISSIONS ${zinpod_data_permissions})
+endif()
 install(FILES ${zinpod_packaging_dir}/${zinpod_app_id}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications PERMISSIONS ${zinpod_data_permissions})
 install(FILES ${zinpod_packaging_dir}/${zinpod_app_id}.metainfo.xml

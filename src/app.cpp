@@ -1,5 +1,4 @@
 // Zinpod's entry: one instance per session, the two windows, the event loop.
-#include "platform/app_icon.h"
 #include "platform/display.h"
 #include "platform/platform_start.h"
 #include "platform/quit_on_signals.h"
@@ -36,7 +35,6 @@ int main(int, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();
-    QApplication::setWindowIcon(zinpodIcon());
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvelan.Zinpod"));
     prepareSeatSelection();
 

@@ -1,5 +1,6 @@
 #include "platform/clipboard.h"
 
+#include "platform/clipboard_ownership.h"
 #include "platform/error_report.h"
 #include "platform/seat_clipboard.h"
 #include "platform/selection_read.h"
@@ -7,6 +8,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 
 namespace {
 
@@ -26,12 +28,12 @@ public:
         if (offerSeatSelection(text))
             return true;
         QClipboard* clipboard = QGuiApplication::clipboard();
-        clipboard->setText(text, QClipboard::Clipboard);
-        // On X11 the clipboard is a selection the program must own to serve it;
-        // Qt reports a refused ownership only through ownsClipboard().
-        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
-            !clipboard->ownsClipboard()) {
-            error = QStringLiteral("The X server did not hand the clipboard over.");
+        // While the toolkit still serves our last data, that data takes the new text and
+        // the clipboard is taken anew for it. Pastes are answered from the event loop,
+        // so none can see the old text under the new ownership.
+        if (held && clipboard->ownsClipboard() && renewClipboardOwnership()) {
+            held->setText(text);
+        } else if (!takeClipboard(clipboard, text, error)) {
             return false;
         }
         return true;
@@ -44,6 +46,26 @@ public:
             return own;
         return systemText(QClipboard::Clipboard, error);
     }
+
+private:
+    bool takeClipboard(QClipboard* clipboard, const QString& text, QString& error)
+    {
+        auto* data = new QMimeData;
+        data->setText(text);
+        held = data; // the toolkit's from here on, and gone when another program takes over
+        clipboard->setMimeData(data, QClipboard::Clipboard);
+        // On X11 the clipboard is a selection the program must own to serve it;
+        // Qt reports a refused ownership only through ownsClipboard().
+        if (QGuiApplication::platformName() == QLatin1String("xcb") &&
+            !clipboard->ownsClipboard()) {
+            error = QStringLiteral("The X server did not hand the clipboard over.");
+            return false;
+        }
+        rememberClipboardOwner();
+        return true;
+    }
+
+    QPointer<QMimeData> held;
 };
 
 std::unique_ptr<ClipboardBackend>& backend()

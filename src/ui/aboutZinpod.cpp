@@ -1,5 +1,6 @@
 #include "ui/aboutZinpod.h"
 
+#include "platform/app_icon.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/sorvelan.h"
@@ -149,6 +150,7 @@ void TfrmAboutZinpod::showEvent(QShowEvent*)
     if (!placed) {
         placed = true;
         centreOnWorkArea(this);
+        setWindowIcon(zinpodIcon());
     }
 }
 

@@ -10,17 +10,25 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <algorithm>
+#include <ranges>
 
 namespace {
 
+bool isFrameMarker(char16_t unit)
+{
+    return unit == 0xFDD0 || unit == 0xFDD1;
+}
+
 // Model text as the document takes it: a break becomes one block separator, and the
-// two frame markers, which the document would turn into breaks, stay visible as such.
+// two frame markers stay visible as such.
 QString toDocumentText(std::u16string_view modelText)
 {
     QString text = toQString(modelText);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QChar(0xFDD0), QChar::ReplacementCharacter);
-    text.replace(QChar(0xFDD1), QChar::ReplacementCharacter);
+    std::replace_if(
+        text.begin(), text.end(), [](QChar c) { return isFrameMarker(c.unicode()); },
+        QChar::ReplacementCharacter);
     return text;
 }
 
@@ -56,17 +64,27 @@ InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent)
     setFont(unshaped);
     setBackground(palette().color(QPalette::Active, QPalette::Base));
     watchDrops();
+    connect(document(), &QTextDocument::contentsChange, this, &InputBox::followChange);
 }
 
 std::u16string InputBox::modelText() const
 {
-    // Read block by block: toPlainText() would turn no-break spaces into spaces.
+    // The raw text: toPlainText() would turn no-break spaces into spaces.
+    const QString raw = document()->toRawText();
     std::u16string text;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (block != document()->begin())
+    text.reserve(std::size_t(raw.size()) + lineStarts.size());
+    for (QChar c : raw) {
+        if (c == QChar::ParagraphSeparator)
             text.append(input_text::kLineBreak);
-        text.append(toU16(block.text()));
+        else
+            text.push_back(c.unicode());
     }
+    return text;
+}
+
+std::u16string InputBox::asHeld(std::u16string text)
+{
+    std::replace_if(text.begin(), text.end(), isFrameMarker, char16_t(QChar::ReplacementCharacter));
     return text;
 }
 
@@ -78,14 +96,16 @@ input_text::Selection InputBox::modelSelection() const
 
 void InputBox::replaceModelRange(const input_text::Replacement& replacement)
 {
-    QTextCursor cursor(document());
-    cursor.setPosition(documentPosition(replacement.start));
-    cursor.setPosition(documentPosition(replacement.start + replacement.length),
-                       QTextCursor::KeepAnchor);
     // Switching undo off and on again empties the undo history, as a replacement
     // that is not to be undone must.
     document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.setPosition(documentPosition(replacement.start));
+    cursor.setPosition(documentPosition(replacement.start + replacement.length),
+                       QTextCursor::KeepAnchor);
     cursor.insertText(toDocumentText(replacement.text));
+    cursor.endEditBlock();
     document()->setUndoRedoEnabled(true);
 }
 
@@ -214,19 +234,40 @@ std::u16string InputBox::fitReplacingSelection(std::u16string_view text) const
     return input_text::fitInsertion(text, room);
 }
 
+// Lines that start up to the change keep their starts, and those that start behind
+// what it removed move by its size; the ones in between are the document's now. Qt
+// may report a change larger than it was (the whole text for setPlainText), never
+// a smaller one.
+void InputBox::followChange(int position, int removed, int added)
+{
+    const auto first = std::upper_bound(lineStarts.begin(), lineStarts.end(), position);
+    const auto behind = std::upper_bound(first, lineStarts.end(), position + removed);
+    std::vector<int> starts(lineStarts.begin(), first);
+    for (QTextBlock block = document()->findBlock(position).next();
+         block.isValid() && block.position() <= position + added; block = block.next())
+        starts.push_back(block.position());
+    for (auto moved = behind; moved != lineStarts.end(); ++moved)
+        starts.push_back(*moved + added - removed);
+    lineStarts = std::move(starts);
+}
+
 int InputBox::documentPosition(std::size_t modelPosition) const
 {
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const std::size_t start = std::size_t(block.position() + block.blockNumber());
-        const std::size_t length = std::size_t(block.length() - 1);
-        if (modelPosition <= start + length || !block.next().isValid())
-            return block.position() +
-                   int(std::min(modelPosition - std::min(modelPosition, start), length));
-    }
-    return 0;
+    // The last line whose model start (its start plus one unit for each line before
+    // it) is not behind the position; inside a CR LF the position is its line's end.
+    const auto lines = std::views::iota(std::size_t(1), lineStarts.size());
+    const std::size_t line = *std::ranges::partition_point(lines, [&](std::size_t i) {
+        return std::size_t(lineStarts[i]) + i <= modelPosition;
+    }) - 1;
+    const int start = lineStarts[line];
+    const int end =
+        line + 1 < lineStarts.size() ? lineStarts[line + 1] - 1 : document()->characterCount() - 1;
+    return start + int(std::min(modelPosition - std::min(modelPosition, std::size_t(start) + line),
+                                std::size_t(end - start)));
 }
 
 std::size_t InputBox::modelPosition(int documentPosition) const
 {
-    return std::size_t(documentPosition + document()->findBlock(documentPosition).blockNumber());
+    const auto line = std::upper_bound(lineStarts.begin(), lineStarts.end(), documentPosition);
+    return std::size_t(documentPosition) + std::size_t(line - lineStarts.begin() - 1);
 }

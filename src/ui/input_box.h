@@ -7,6 +7,7 @@
 
 #include <QPlainTextEdit>
 #include <string>
+#include <vector>
 
 class InputBox : public QPlainTextEdit
 {
@@ -16,8 +17,11 @@ public:
     explicit InputBox(QWidget* parent = nullptr);
 
     std::u16string modelText() const;
+    // The text as the box holds it once it has taken it: the two frame markers,
+    // which the document would turn into breaks, shown as replacement characters.
+    static std::u16string asHeld(std::u16string text);
     input_text::Selection modelSelection() const;
-    // One replacement that the box's undo does not record.
+    // One replacement, one edit of the document, that the box's undo does not record.
     void replaceModelRange(const input_text::Replacement& replacement);
     void setModelCaret(std::size_t position);
     void setBackground(const QColor& colour);
@@ -38,6 +42,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Keeps lineStarts in step with the document: only the lines the change touched
+    // are read again.
+    void followChange(int position, int removed, int added);
     int documentPosition(std::size_t modelPosition) const;
     std::size_t modelPosition(int documentPosition) const;
     std::u16string fitReplacingSelection(std::u16string_view text) const;
@@ -45,4 +52,7 @@ private:
     void insertFitted(std::u16string_view text);
 
     QList<QKeyCombination> handedOverKeys;
+    // The document position at which each of its blocks starts; the model's line i
+    // starts i units later, for the break it counts two.
+    std::vector<int> lineStarts{0};
 };

@@ -1,6 +1,7 @@
 #include "ui/muZinpod.h"
 
 #include "core/screen_snap.h"
+#include "platform/app_icon.h"
 #include "platform/stay_on_top.h"
 #include "platform/tray_icon.h"
 #include "platform/window_actions.h"
@@ -79,6 +80,9 @@ void TfrmZinpod::showEvent(QShowEvent* event)
     if (!placed) {
         placed = true;
         centreOnWorkArea(this);
+        // Only here: Qt gives an application-wide icon, at every size, to each of its
+        // windows (the tray's and every popup's too), which costs the start dearly.
+        setWindowIcon(zinpodIcon());
     }
     // Qt's hints leave the window manager free to offer minimising and full screen.
     allowOnlyMoveAndClose(this);

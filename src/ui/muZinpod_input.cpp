@@ -16,15 +16,16 @@ void TfrmZinpod::createInputBox()
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TfrmZinpod::Memo1Change);
 }
 
-// One replacement, reported as one change of the box, then the caret.
-void TfrmZinpod::applyEdit(const input_text::Edit& edit)
+// One replacement, reported as one change of the box, then the caret. The rule has
+// built the box's whole text already: the auto-copy takes it instead of reading it.
+void TfrmZinpod::applyEdit(input_text::Edit edit)
 {
     if (edit.changed) {
         {
             const QSignalBlocker oneChangeNotice(Memo1);
             Memo1->replaceModelRange(edit.replacement);
         }
-        Memo1Change();
+        copyWhole(InputBox::asHeld(std::move(edit.text)));
     }
     Memo1->setModelCaret(edit.caret);
 }
@@ -48,7 +49,11 @@ void TfrmZinpod::sbtnA1Click(QObject* sender)
 
 void TfrmZinpod::Memo1Change()
 {
-    const std::u16string text = Memo1->modelText();
+    copyWhole(Memo1->modelText());
+}
+
+void TfrmZinpod::copyWhole(const std::u16string& text)
+{
     if (!input_text::isBlank(text))
         writeClipboardText(toQString(text));
 }

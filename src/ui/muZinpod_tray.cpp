@@ -57,7 +57,7 @@ void TfrmZinpod::createTrayMenu()
 void TfrmZinpod::createTrayIcon()
 {
     CoolTrayIcon1 = named(new CoolTrayIcon(this), "CoolTrayIcon1");
-    CoolTrayIcon1->setIcon(zinpodIcon());
+    CoolTrayIcon1->setIcon(zinpodTrayIcon());
     CoolTrayIcon1->setPopupMenu(PopupTray);
     CoolTrayIcon1->setLeftPopup(true);
     connect(CoolTrayIcon1, &CoolTrayIcon::startup, this, &TfrmZinpod::CoolTrayIcon1Startup);

@@ -4,6 +4,7 @@ buttons, typing, lists, greetings, the box's menu and keys, the window options."
 import re
 import subprocess
 
+from clipboard_watch import ClipboardWatch
 from harness import BINARY, ZinpodTestCase, wait_for
 
 PAGE = (14, 221)  # the pages' client area within the window
@@ -31,6 +32,17 @@ class WindowTest(ZinpodTestCase):
         s.click_in_main(*TABS["얼굴"])
         s.click_in_main(*on_page(234, 51))  # ω on "얼굴"
         s.wait_clipboard("\u00e7ab\u2605\u03c9")
+
+    def test_each_change_is_a_new_ownership_and_the_box_pastes_the_newest(self):
+        s = self.s
+        writes = ClipboardWatch(s.display)
+        self.addCleanup(writes.close)
+        s.type_text("abc")
+        s.wait_clipboard("abc")
+        self.assertEqual(writes.count(), 3, "clipboard managers see every keystroke's copy")
+        s.key("shift+Insert")  # the toolkit's own paste key
+        s.wait_clipboard("abcabc")
+        self.assertEqual(writes.count(), 4)
 
     def test_a_list_entry_chosen_with_the_keyboard_goes_in(self):
         s = self.s

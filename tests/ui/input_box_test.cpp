@@ -8,6 +8,8 @@
 #include <QInputMethodEvent>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
+#include <utility>
 
 class InputBoxTest : public MainWindowFixture
 {
@@ -238,6 +240,67 @@ private slots:
             QApplication::sendEvent(box, &event);
         }
         QCOMPARE(clipboard->writes, writes);
+    }
+
+    // The box finds its lines from starts it keeps across changes: after each kind of
+    // change every position must still land on its line and column of the text.
+    void positionsFollowEveryKindOfChange()
+    {
+        box->setFocus();
+        const auto keys = [this](QKeySequence keys) {
+            for (int i = 0; i < keys.count(); ++i)
+                QTest::keyClick(box, keys[i].key(), keys[i].keyboardModifiers());
+        };
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            {"typed lines",
+             [&] {
+                 QTest::keyClicks(box, QStringLiteral("ab"));
+                 keys(Qt::Key_Return);
+                 QTest::keyClicks(box, QStringLiteral("cd"));
+             }},
+            {"lines inserted mid-line",
+             [&] {
+                 box->setModelCaret(1);
+                 window->InsertAtCaret(u"x\r\ny\nz");
+             }},
+            {"a break at a line's start",
+             [&] {
+                 box->setModelCaret(0);
+                 keys(Qt::Key_Return);
+             }},
+            {"a selection over breaks deleted",
+             [&] {
+                 box->setModelCaret(1);
+                 keys(QKeySequence(QKeyCombination(Qt::SHIFT, Qt::Key_Down),
+                                   QKeyCombination(Qt::SHIFT, Qt::Key_Down),
+                                   QKeyCombination(Qt::Key_Backspace)));
+             }},
+            {"undone", [&] { keys(QKeySequence::Undo); }},
+            {"redone", [&] { keys(QKeySequence::Redo); }},
+            {"the whole text set", [&] { box->setPlainText(QStringLiteral("1\n\n22\n333")); }},
+            {"a greeting", [&] { QTest::mouseClick(button("SpeedButton128"), Qt::LeftButton); }},
+            {"emptied", [&] { box->clear(); }},
+            {"pasted lines into the empty box", [&] { window->InsertAtCaret(u"\r\n\r\nq\r\n"); }},
+        };
+        for (const auto& [change, make] : changes) {
+            make();
+            const std::u16string text = box->modelText();
+            const std::size_t caret = box->modelSelection().end;
+            for (std::size_t position = 0, line = 0, lineStart = 0; position <= text.size();
+                 ++position) {
+                if (position > 0 && text[position - 1] == u'\r')
+                    continue; // inside a CR LF
+                if (position > 0 && text[position - 1] == u'\n')
+                    ++line, lineStart = position;
+                box->setModelCaret(position);
+                const QTextCursor cursor = box->textCursor();
+                QVERIFY2(cursor.blockNumber() == int(line) &&
+                             cursor.positionInBlock() == int(position - lineStart) &&
+                             box->modelSelection().end == position,
+                         qPrintable(QStringLiteral("%1: position %2").arg(change).arg(position)));
+            }
+            box->setModelCaret(caret);
+        }
     }
 
     void oddUnitsGoInWithoutLoss()

@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QtEndian>
+#include <optional>
 
 namespace {
 
@@ -157,14 +158,21 @@ public:
         : QDBusAbstractAdaptor(item), item(item)
     {}
 
-    ItemPixmaps pixmaps;
+    // Made when a host first asks: most starts never meet a host that does.
+    QIcon icon;
+    mutable std::optional<ItemPixmaps> pixmaps;
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return QCoreApplication::applicationName(); }
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
     QString noName() const { return {}; }
-    ItemPixmaps iconPixmap() const { return pixmaps; }
+    ItemPixmaps iconPixmap() const
+    {
+        if (!pixmaps)
+            pixmaps = pixmapsOf(icon);
+        return *pixmaps;
+    }
     ItemPixmaps noPixmaps() const { return {}; }
     ItemToolTip toolTip() const { return {}; }
     bool hasMenu = false;
@@ -234,7 +242,8 @@ StatusNotifierItem::~StatusNotifierItem()
 
 void StatusNotifierItem::setIcon(const QIcon& icon)
 {
-    d->adaptor->pixmaps = pixmapsOf(icon);
+    d->adaptor->icon = icon;
+    d->adaptor->pixmaps.reset();
     emit d->adaptor->NewIcon();
 }
 

@@ -1,0 +1,50 @@
+// The seat's selection is a module of its own, loaded at the start of a Wayland
+// session: on X11 the program never loads libwayland-client at all.
+#include "platform/linux/seat_clipboard_module.h"
+#include "platform/seat_clipboard.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace {
+
+const SeatClipboardModule* loaded = nullptr;
+
+// Beside the program first (the build tree), then where the package puts it.
+const SeatClipboardModule* load()
+{
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    for (const char* relative : {ZINPOD_SEAT_CLIPBOARD_FILE, ZINPOD_SEAT_CLIPBOARD_INSTALLED}) {
+        void* module = dlopen((folder / relative).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module)
+            continue;
+        using Entry = const SeatClipboardModule* (*)();
+        if (auto entry = reinterpret_cast<Entry>(dlsym(module, kSeatClipboardEntry)))
+            return entry();
+        dlclose(module);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void prepareSeatSelection()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    loaded = load();
+    if (loaded)
+        loaded->prepare();
+}
+
+bool offerSeatSelection(const QString& text)
+{
+    return loaded && loaded->offer(text);
+}
+
+std::optional<QString> ownSeatSelection()
+{
+    return loaded ? loaded->own() : std::nullopt;
+}

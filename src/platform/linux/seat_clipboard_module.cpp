@@ -1,0 +1,10 @@
+#include "platform/linux/seat_clipboard_module.h"
+
+#include "platform/seat_clipboard.h"
+
+extern "C" __attribute__((visibility("default"))) const SeatClipboardModule* zinpod_seat_clipboard()
+{
+    static constexpr SeatClipboardModule operations = {prepareSeatSelection, offerSeatSelection,
+                                                       ownSeatSelection};
+    return &operations;
+}
