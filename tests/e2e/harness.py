@@ -377,17 +377,21 @@ SERVICES = "/usr/share/dbus-1/services"
 ANONYMOUS = "\n  <auth>ANONYMOUS</auth>\n  <allow_anonymous/>"
 
 
-def start_bus(directory, env, timeout=10, services=(), anonymous=False):
+def start_bus(directory, env, timeout=10, services=(), anonymous=False, own_services=None):
     """A private session bus listening in `directory`: its dbus-daemon and its address.
-    It starts by activation only the machine's `services` (the names of their files),
-    and lets `anonymous` clients in."""
+    It starts by activation only the machine's `services` (the names of their files)
+    and the test's `own_services` (name: the service file's text), and lets
+    `anonymous` clients in."""
     config = os.path.join(directory, "bus.conf")
     more = ANONYMOUS if anonymous else ""
-    if services:
+    if services or own_services:
         service_dir = os.path.join(directory, "services")
         os.mkdir(service_dir)
         for name in services:
             shutil.copy(os.path.join(SERVICES, name + ".service"), service_dir)
+        for name, text in (own_services or {}).items():
+            with open(os.path.join(service_dir, name + ".service"), "w") as f:
+                f.write(text)
         more += f"\n  <servicedir>{service_dir}</servicedir>"
     with open(config, "w") as f:
         f.write(BUS_CONFIG.format(dir=directory, more=more))

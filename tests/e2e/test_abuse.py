@@ -9,7 +9,7 @@ import socket
 import subprocess
 import time
 
-from harness import BINARY, BUS_CONFIG, ZinpodTestCase, catches_sigterm, wait_for
+from harness import BINARY, ZinpodTestCase, catches_sigterm, start_bus, wait_for
 
 STORM = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
@@ -322,21 +322,10 @@ class FakeBus:
     def __init__(self, session, crashing_notifications=False):
         self.session = session
         session.pipes = getattr(session, "pipes", [])
-        config = BUS_CONFIG.format(dir=session.runtime_dir)
-        if crashing_notifications:
-            services = os.path.join(session.runtime_dir, "services")
-            os.makedirs(services)
-            with open(os.path.join(services, "org.freedesktop.Notifications.service"), "w") as f:
-                f.write(CRASHING_SERVICE)
-            config = config.replace("</busconfig>", f"<servicedir>{services}</servicedir></busconfig>")
-        path = os.path.join(session.runtime_dir, "fake-bus.conf")
-        with open(path, "w") as f:
-            f.write(config)
-        daemon = subprocess.Popen(["dbus-daemon", "--config-file", path, "--nofork", "--print-address=1"],
-                                  env=session.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        own = {"org.freedesktop.Notifications": CRASHING_SERVICE} if crashing_notifications else None
+        daemon, session.env["DBUS_SESSION_BUS_ADDRESS"] = start_bus(session.runtime_dir, session.env,
+                                                                    own_services=own)
         session.processes.append(daemon)
-        session.env["DBUS_SESSION_BUS_ADDRESS"] = daemon.stdout.readline().strip()
-        daemon.stdout.close()
 
     def start(self, *argv):
         """A fake service; returns its process once it owns its name."""

@@ -8,8 +8,6 @@
 
 namespace {
 
-const SeatClipboardModule* loaded = nullptr;
-
 // Beside the program first (the build tree), then where the package puts it.
 const SeatClipboardModule* load()
 {
@@ -28,23 +26,31 @@ const SeatClipboardModule* load()
     return nullptr;
 }
 
+// Loaded once, at the first use on a Wayland session.
+const SeatClipboardModule* module()
+{
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return nullptr;
+    static const SeatClipboardModule* loaded = load();
+    return loaded;
+}
+
 } // namespace
 
 void prepareSeatSelection()
 {
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return;
-    loaded = load();
-    if (loaded)
-        loaded->prepare();
+    if (const SeatClipboardModule* seat = module())
+        seat->prepare();
 }
 
 bool offerSeatSelection(const QString& text)
 {
-    return loaded && loaded->offer(text);
+    const SeatClipboardModule* seat = module();
+    return seat && seat->offer(text);
 }
 
 std::optional<QString> ownSeatSelection()
 {
-    return loaded ? loaded->own() : std::nullopt;
+    const SeatClipboardModule* seat = module();
+    return seat ? seat->own() : std::nullopt;
 }
