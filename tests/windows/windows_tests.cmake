@@ -12,11 +12,12 @@ target_compile_definitions(platform_tests PRIVATE ZINPOD_PROGRAM_FILE="$<TARGET_
 
 # Programs that act and look from the Windows side in the test sessions' prefixes,
 # where no DLL folder is on the path.
-foreach(tool IN ITEMS tray_notify window_styles clipboard_text)
+foreach(tool IN ITEMS tray_notify window_styles clipboard_text run_command)
     add_executable(${tool} windows/${tool}.cpp)
     target_link_options(${tool} PRIVATE -static)
 endforeach()
 target_link_options(window_styles PRIVATE -municode)
+target_link_options(run_command PRIVATE -municode)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(test_name IN ITEMS test_program test_installer)
@@ -24,7 +25,7 @@ foreach(test_name IN ITEMS test_program test_installer)
         COMMAND ${Python3_EXECUTABLE} -m unittest -v ${test_name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
     set_tests_properties(wine.${test_name} PROPERTIES
-        ENVIRONMENT "ZINPOD_WINDOWS_DIR=${PROJECT_BINARY_DIR}/Zinpod;ZINPOD_INSTALLER=${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe;ZINPOD_TRAY_NOTIFY=$<TARGET_FILE:tray_notify>;ZINPOD_WINDOW_STYLES=$<TARGET_FILE:window_styles>;ZINPOD_CLIPBOARD_TEXT=$<TARGET_FILE:clipboard_text>;ZINPOD_OBJDUMP=${CMAKE_OBJDUMP}"
+        ENVIRONMENT "ZINPOD_WINDOWS_DIR=${PROJECT_BINARY_DIR}/Zinpod;ZINPOD_INSTALLER=${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe;ZINPOD_TRAY_NOTIFY=$<TARGET_FILE:tray_notify>;ZINPOD_WINDOW_STYLES=$<TARGET_FILE:window_styles>;ZINPOD_CLIPBOARD_TEXT=$<TARGET_FILE:clipboard_text>;ZINPOD_RUN_COMMAND=$<TARGET_FILE:run_command>;ZINPOD_OBJDUMP=${CMAKE_OBJDUMP}"
         TIMEOUT 600
         RESOURCE_LOCK wine_session)
 endforeach()

@@ -40,6 +40,7 @@ class WineSession(Session):
             self.env.update(WINEPREFIX=self.prefix, WINEARCH="win64", WINEDEBUG="-all",
                             WINEDLLOVERRIDES=DLL_OVERRIDES, LANG="ko_KR.UTF-8", LC_ALL="ko_KR.UTF-8")
             self.wine("wineboot", "--init", timeout=120)
+            self.set_windows_version("win10")
             self._add_fonts()
         except BaseException:
             self.__exit__(None, None, None)
@@ -65,6 +66,10 @@ class WineSession(Session):
         if check and result.returncode != 0:
             raise AssertionError(f"{argv} failed ({result.returncode}): {result.stderr}")
         return result
+
+    def set_windows_version(self, version):
+        """The Windows version the prefix reports: win10, win81, win7..."""
+        self.wine("winecfg", "/v", version, check=True)
 
     def _add_fonts(self):
         fonts = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
