@@ -22,6 +22,7 @@ endforeach()
 function(zinpod_make_windows_program target)
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
     set(zinpod_ico ${CMAKE_CURRENT_BINARY_DIR}/zinpod.ico)
+    set_target_properties(${target} PROPERTIES ZINPOD_ICON ${zinpod_ico})
     add_custom_command(
         OUTPUT ${zinpod_ico}
         COMMAND Python3::Interpreter ${zinpod_windows_dir}/make_ico.py ${zinpod_ico}

@@ -20,12 +20,25 @@ target_link_options(window_styles PRIVATE -municode)
 target_link_options(run_command PRIVATE -municode)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-foreach(test_name IN ITEMS test_program test_installer)
+set(wine_test_environment
+    ZINPOD_WINDOWS_DIR=${PROJECT_BINARY_DIR}/Zinpod
+    ZINPOD_INSTALLER=${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe
+    ZINPOD_TRAY_NOTIFY=$<TARGET_FILE:tray_notify>
+    ZINPOD_WINDOW_STYLES=$<TARGET_FILE:window_styles>
+    ZINPOD_CLIPBOARD_TEXT=$<TARGET_FILE:clipboard_text>
+    ZINPOD_RUN_COMMAND=$<TARGET_FILE:run_command>
+    ZINPOD_OBJDUMP=${CMAKE_OBJDUMP}
+    # what the signing test builds a signed installer with
+    ZINPOD_INSTALLER_SCRIPT=${PROJECT_SOURCE_DIR}/packaging/windows/installer.cmake
+    ZINPOD_ICON=$<TARGET_PROPERTY:zinpod,ZINPOD_ICON>
+    ZINPOD_MAKENSIS=${ZINPOD_MAKENSIS}
+    ZINPOD_CMAKE=${CMAKE_COMMAND})
+foreach(test_name IN ITEMS test_program test_installer test_signing)
     add_test(NAME wine.${test_name}
         COMMAND ${Python3_EXECUTABLE} -m unittest -v ${test_name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
     set_tests_properties(wine.${test_name} PROPERTIES
-        ENVIRONMENT "ZINPOD_WINDOWS_DIR=${PROJECT_BINARY_DIR}/Zinpod;ZINPOD_INSTALLER=${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe;ZINPOD_TRAY_NOTIFY=$<TARGET_FILE:tray_notify>;ZINPOD_WINDOW_STYLES=$<TARGET_FILE:window_styles>;ZINPOD_CLIPBOARD_TEXT=$<TARGET_FILE:clipboard_text>;ZINPOD_RUN_COMMAND=$<TARGET_FILE:run_command>;ZINPOD_OBJDUMP=${CMAKE_OBJDUMP}"
+        ENVIRONMENT "${wine_test_environment}"
         TIMEOUT 600
         RESOURCE_LOCK wine_session)
 endforeach()
