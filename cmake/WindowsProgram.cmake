@@ -23,12 +23,17 @@ function(zinpod_make_windows_program target)
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
     set(zinpod_ico ${CMAKE_CURRENT_BINARY_DIR}/zinpod.ico)
     set_target_properties(${target} PROPERTIES ZINPOD_ICON ${zinpod_ico})
+    # The sizes Windows shows the program at (title bar, taskbar, lists, Explorer) on
+    # common display scales; the small ones are drawn for their size.
+    set(pictures)
+    foreach(size IN ITEMS 16 20 24 32 40 64 256)
+        list(APPEND pictures ${PROJECT_SOURCE_DIR}/assets/zinpod-${size}.png)
+    endforeach()
+    list(INSERT pictures 5 ${PROJECT_SOURCE_DIR}/assets/zinpod.png) # 48 px
     add_custom_command(
         OUTPUT ${zinpod_ico}
-        COMMAND Python3::Interpreter ${zinpod_windows_dir}/make_ico.py ${zinpod_ico}
-            ${PROJECT_SOURCE_DIR}/assets/zinpod.png ${PROJECT_SOURCE_DIR}/assets/zinpod-256.png
-        DEPENDS ${zinpod_windows_dir}/make_ico.py
-            ${PROJECT_SOURCE_DIR}/assets/zinpod.png ${PROJECT_SOURCE_DIR}/assets/zinpod-256.png
+        COMMAND Python3::Interpreter ${zinpod_windows_dir}/make_ico.py ${zinpod_ico} ${pictures}
+        DEPENDS ${zinpod_windows_dir}/make_ico.py ${pictures}
         COMMENT "Packing the program icon"
         VERBATIM)
     set(zinpod_manifest ${CMAKE_CURRENT_BINARY_DIR}/zinpod.manifest)
