@@ -4,6 +4,7 @@ clipboard, "열기" shows the window, "끝내기" ends it."""
 
 import os
 import re
+import struct
 import subprocess
 import time
 
@@ -175,6 +176,20 @@ class FolderTest(WineTestCase):
                     self.assertTrue(imported in system or imported.startswith(("api-ms-", "ext-ms-")),
                                     f"{current} needs {imported}, which is missing")
         self.assertEqual(set(shipped) - reached, set(), "DLLs that nothing loads")
+
+
+    def test_the_program_icon_holds_a_picture_for_each_size_windows_shows(self):
+        with open(os.environ.get("ZINPOD_ICON", ""), "rb") as icon:
+            data = icon.read()
+        count = struct.unpack_from("<H", data, 4)[0]
+        sizes = []
+        for i in range(count):
+            width, height, _, _, _, _, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+            picture = data[offset:offset + length]
+            self.assertEqual(picture[:8], b"\x89PNG\r\n\x1a\n")
+            self.assertEqual(struct.unpack(">II", picture[16:24]), (width or 256, height or 256))
+            sizes.append(width or 256)
+        self.assertEqual(sizes, [16, 20, 24, 32, 40, 48, 64, 256])
 
 
 def imports(path):
