@@ -8,7 +8,7 @@ import filecmp
 import os
 import re
 
-from wine import WINDOWS_DIR, WineTestCase
+from wine import WINDOWS_DIR, WineTestCase, wait_for
 
 INSTALLER = os.environ.get("ZINPOD_INSTALLER", "")
 RUN_COMMAND = os.environ.get("ZINPOD_RUN_COMMAND", "")
@@ -18,6 +18,8 @@ INSTALL_DIR = r"C:\Program Files\Zinpod"
 SESSION_MANAGER = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 # What Wine itself writes while it runs.
 SCRATCH = ("windows/logs/", "windows/system.reg", "windows/user.reg", "windows/userdef.reg")
+# The caption of the installer's message boxes; its pages' window adds a space.
+MESSAGE_BOX_TITLE = "Zinpod 2.0.0.20 설치"
 # The installer's exit codes.
 DONE, REFUSED_WHILE_RUNNING, REFUSED_OLD_WINDOWS = 0, 2, 3
 
@@ -106,6 +108,34 @@ class InstallerTest(WineTestCase):
         entries = s.wine("wine", "reg", "query", UNINSTALL_KEY.rpartition("\\")[0]).stdout
         self.assertEqual(len(re.findall(r"\\Zinpod\s*$", entries, re.M)), 1)
         self.assertEqual(self.entry_value("InstallLocation"), elsewhere)
+
+    def test_while_zinpod_runs_the_installer_offers_to_try_again_or_to_cancel(self):
+        s = self.s
+        s.start_zinpod()
+        installer = s._spawn(["wine", INSTALLER])
+        self.answer_message_box("Escape")  # 취소
+        self.assertEqual(installer.wait(timeout=30), REFUSED_WHILE_RUNNING)
+        self.assertFalse(os.path.exists(s.c_path(INSTALL_DIR)))
+
+        installer = s._spawn(["wine", INSTALLER])
+        box = self.answer_message_box(None)
+        s.open_tray_menu()
+        s.key("Up", "Return")  # 끝내기
+        self.assertEqual(s.zinpod.wait(timeout=15), 0)
+        s.xdotool("windowactivate", "--sync", str(box))
+        s.key("Return")  # 다시 시도
+        # The installer goes on: its folder page ("설치"), then its last page ("마침").
+        wait_for(lambda: s.windows(name=MESSAGE_BOX_TITLE + " "), timeout=30, what="the installer's pages")
+        wait_for(lambda: s.key("Return") or installer.poll() is not None, timeout=60, what="the installer done")
+        self.assertEqual(installer.returncode, DONE)
+        self.assertTrue(os.path.exists(s.c_path(INSTALL_DIR + r"\zinpod.exe")))
+
+    def answer_message_box(self, key):
+        box = wait_for(lambda: self.s.windows(name=MESSAGE_BOX_TITLE), timeout=60, what="the message box")[0]
+        if key:
+            self.s.xdotool("windowactivate", "--sync", str(box))
+            self.s.key(key)
+        return box
 
     def test_windows_older_than_10_is_refused(self):
         self.s.set_windows_version("win81")
