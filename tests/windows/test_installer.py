@@ -7,6 +7,7 @@ refused."""
 import filecmp
 import os
 import re
+import unittest
 
 from wine import WINDOWS_DIR, WineTestCase, wait_for
 
@@ -143,6 +144,12 @@ class InstallerTest(WineTestCase):
         self.assertEqual(files_under(self.drive_c) - self.before, set())
 
 
+class InstallerFileTest(unittest.TestCase):
+    def test_the_installer_is_dpi_aware(self):
+        with open(INSTALLER, "rb") as installer:
+            manifest = re.search(rb"<assembly .*?</assembly>", installer.read(), re.S).group(0).decode()
+        self.assertRegex(manifest, r"<dpiAware[^>]*>true</dpiAware>")
+
+
 if __name__ == "__main__":
-    import unittest
     unittest.main()

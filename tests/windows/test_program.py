@@ -17,6 +17,8 @@ WS_THICKFRAME = 0x00040000
 WS_MINIMIZEBOX = 0x00020000
 WS_MAXIMIZEBOX = 0x00010000
 WS_EX_CONTEXTHELP = 0x00000400
+# The compatibility identifier of Windows 10 and 11.
+WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 # The pages' client area within the main window, and the tab of "미리문자".
 PAGE = (14, 221)
 GREETINGS_TAB = (138, 208)
@@ -177,6 +179,11 @@ class FolderTest(WineTestCase):
                                     f"{current} needs {imported}, which is missing")
         self.assertEqual(set(shipped) - reached, set(), "DLLs that nothing loads")
 
+
+    def test_the_manifest_names_windows_10_and_11_only(self):
+        with open(os.path.join(WINDOWS_DIR, "zinpod.exe"), "rb") as program:
+            manifest = re.search(rb"<assembly .*?</assembly>", program.read(), re.S).group(0).decode()
+        self.assertEqual(re.findall(r'supportedOS Id="([^"]+)"', manifest), [WINDOWS_10])
 
     def test_the_program_icon_holds_a_picture_for_each_size_windows_shows(self):
         with open(os.environ.get("ZINPOD_ICON", ""), "rb") as icon:
