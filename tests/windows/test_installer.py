@@ -66,10 +66,10 @@ class InstallerTest(WineTestCase):
         shipped = sum(os.path.getsize(os.path.join(folder, name))
                       for folder, _, names in os.walk(WINDOWS_DIR) for name in names)
         self.assertEqual(int(self.entry_value("EstimatedSize"), 16), (shipped + 1023) // 1024)
-        installed_files = files_under(self.drive_c)
 
         s.start_zinpod(program=os.path.join(installed, "zinpod.exe"))
         self.assertEqual(len(s.docked_icons()), 1)
+        installed_files = files_under(self.drive_c)
         self.assertEqual(self.run_entry_command("QuietUninstallString"), REFUSED_WHILE_RUNNING,
                             "a running Zinpod keeps the uninstaller out, and it says so")
         self.assertEqual(files_under(self.drive_c), installed_files, "nothing removed, nothing left in %TEMP%")
