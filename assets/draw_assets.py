@@ -406,45 +406,73 @@ def draw_emoticons(frame):
 
 
 # ---------------------------------------------------------------- icon
-# One description on a 48-unit grid, read by both the raster and SVG writers.
+# A speech bubble with a smiling face and a star. The large design lives on a 48-unit
+# grid and serves 32 px and up (and the SVG); the small one, on a 16-unit grid,
+# serves 16 to 24 px: fewer, bolder shapes that stay legible in a title bar, with
+# the edges on whole pixels at 16 px. Both are read by the raster writer; the SVG
+# writer reads the large one.
 
-ICON_GRID = 48
 ICON_EDGE = (44, 132, 190, 255)
 STAR = (255, 204, 64, 255)
 STAR_EDGE = (214, 128, 24, 255)
-EDGE_WIDTH = 1.5  # outlines sit outside the shapes they frame
-BUBBLE = (3.5, 6.5, 43.5, 35.5, 10)  # left, top, right, bottom, corner radius
-TAIL = [(11, 32), (22, 32), (8.5, 43.5)]
-EYES = [[(11.5, 21.5), (15, 17.5), (18.5, 21.5)], [(24.5, 21.5), (28, 17.5), (31.5, 21.5)]]
-FEATURE_WIDTH = 3.2
-SMILE = (21.5, 22, 7.5, 25, 155)  # centre x, centre y, radius, from, to degrees
 
 
 def _star_points(cx, cy, outer, inner):
     return [_on_circle(cx, cy, outer if i % 2 == 0 else inner, -90 + 36 * i) for i in range(10)]
 
 
-STAR_POINTS = _star_points(38, 10.5, 8.2, 3.6)
+class IconDesign:
+    def __init__(self, grid, edge_width, bubble, tail, eyes, feature_width, smile, star):
+        self.grid = grid
+        self.edge_width = edge_width  # outlines sit outside the shapes they frame
+        self.bubble = bubble  # left, top, right, bottom, corner radius
+        self.tail = tail
+        self.eyes = eyes  # strokes; a single point is a dot
+        self.feature_width = feature_width
+        self.smile = smile  # centre x, centre y, radius, from, to degrees
+        self.star_points = _star_points(*star)  # centre x, centre y, outer, inner radius
+
+
+LARGE_ICON = IconDesign(
+    grid=48, edge_width=1.5, bubble=(3.5, 6.5, 43.5, 35.5, 10),
+    tail=[(11, 32), (22, 32), (8.5, 43.5)],
+    eyes=[[(11.5, 21.5), (15, 17.5), (18.5, 21.5)], [(24.5, 21.5), (28, 17.5), (31.5, 21.5)]],
+    feature_width=3.2, smile=(21.5, 22, 7.5, 25, 155), star=(38, 10.5, 8.2, 3.6))
+SMALL_ICON = IconDesign(
+    grid=16, edge_width=1, bubble=(1, 3, 15, 12, 3.5),
+    tail=[(3.5, 11), (7.5, 11), (2, 15)],
+    eyes=[[(5.2, 5.8)], [(9.6, 5.8)]],
+    feature_width=1.9, smile=(7.4, 7.4, 2.5, 30, 150), star=(12.6, 3.4, 3.4, 1.5))
+ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+
+
+def icon_design(size):
+    return SMALL_ICON if size < 32 else LARGE_ICON
 
 
 def _closed(points):
     return points + points[:1]
 
 
-def draw_icon(canvas):
-    left, top, right, bottom, radius = BUBBLE
-    e = EDGE_WIDTH
+def draw_icon(canvas, design):
+    left, top, right, bottom, radius = design.bubble
+    e = design.edge_width
     canvas.rounded_rect(left - e, top - e, right + e, bottom + e, radius + e, ICON_EDGE)
-    canvas.polygon(TAIL, ICON_EDGE)
-    canvas.line(_closed(TAIL), 2 * e, ICON_EDGE)
+    canvas.polygon(design.tail, ICON_EDGE)
+    canvas.line(_closed(design.tail), 2 * e, ICON_EDGE)
     canvas.rounded_rect(left, top, right, bottom, radius, ACCENT)
-    canvas.polygon(TAIL, ACCENT)
-    for eye in EYES:
-        canvas.line(eye, FEATURE_WIDTH, WHITE)
-    canvas.arc(*SMILE, FEATURE_WIDTH, WHITE)
-    canvas.polygon(STAR_POINTS, STAR_EDGE)
-    canvas.line(_closed(STAR_POINTS), 2 * e, STAR_EDGE)
-    canvas.polygon(STAR_POINTS, STAR)
+    canvas.polygon(design.tail, ACCENT)
+    for eye in design.eyes:
+        canvas.line(eye * 2 if len(eye) == 1 else eye, design.feature_width, WHITE)
+    canvas.arc(*design.smile, design.feature_width, WHITE)
+    canvas.polygon(design.star_points, STAR_EDGE)
+    canvas.line(_closed(design.star_points), 2 * e, STAR_EDGE)
+    canvas.polygon(design.star_points, STAR)
+
+
+def icon_file(size):
+    """zinpod.png is the 48 px picture the program and the tray show."""
+    return "zinpod.png" if size == 48 else f"zinpod-{size}.png"
 
 
 def icon_svg():
@@ -454,28 +482,29 @@ def icon_svg():
     def coords(points):
         return " ".join(f"{x:.2f},{y:.2f}" for x, y in points)
 
-    left, top, right, bottom, radius = BUBBLE
-    e = EDGE_WIDTH
-    cx, cy, r, start, end = SMILE
+    d = LARGE_ICON
+    left, top, right, bottom, radius = d.bubble
+    e = d.edge_width
+    cx, cy, r, start, end = d.smile
     (x0, y0), (x1, y1) = _on_circle(cx, cy, r, start), _on_circle(cx, cy, r, end)
     box = f'x="{left}" y="{top}" width="{right - left}" height="{bottom - top}" rx="{radius}"'
     edge = f'stroke-width="{2 * e}" stroke-linejoin="round"'
-    feature = (f'fill="none" stroke="{colour(WHITE)}" stroke-width="{FEATURE_WIDTH}" '
+    feature = (f'fill="none" stroke="{colour(WHITE)}" stroke-width="{d.feature_width}" '
                'stroke-linecap="round" stroke-linejoin="round"')
     return "\n".join([
-        f'<svg xmlns="http://www.w3.org/2000/svg" width="{ICON_GRID}" height="{ICON_GRID}" '
-        f'viewBox="0 0 {ICON_GRID} {ICON_GRID}">',
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{d.grid}" height="{d.grid}" '
+        f'viewBox="0 0 {d.grid} {d.grid}">',
         "  <title>Zinpod</title>",
         f'  <rect {box} fill="{colour(ICON_EDGE)}" stroke="{colour(ICON_EDGE)}" {edge}/>',
-        f'  <polygon points="{coords(TAIL)}" fill="{colour(ICON_EDGE)}" '
+        f'  <polygon points="{coords(d.tail)}" fill="{colour(ICON_EDGE)}" '
         f'stroke="{colour(ICON_EDGE)}" {edge}/>',
         f'  <rect {box} fill="{colour(ACCENT)}"/>',
-        f'  <polygon points="{coords(TAIL)}" fill="{colour(ACCENT)}"/>',
-        *(f'  <polyline points="{coords(eye)}" {feature}/>' for eye in EYES),
+        f'  <polygon points="{coords(d.tail)}" fill="{colour(ACCENT)}"/>',
+        *(f'  <polyline points="{coords(eye)}" {feature}/>' for eye in d.eyes),
         f'  <path d="M {x0:.2f} {y0:.2f} A {r} {r} 0 0 1 {x1:.2f} {y1:.2f}" {feature}/>',
-        f'  <polygon points="{coords(STAR_POINTS)}" fill="{colour(STAR_EDGE)}" '
+        f'  <polygon points="{coords(d.star_points)}" fill="{colour(STAR_EDGE)}" '
         f'stroke="{colour(STAR_EDGE)}" {edge}/>',
-        f'  <polygon points="{coords(STAR_POINTS)}" fill="{colour(STAR)}"/>',
+        f'  <polygon points="{coords(d.star_points)}" fill="{colour(STAR)}"/>',
         "</svg>",
         "",
     ])
@@ -484,8 +513,9 @@ def icon_svg():
 def main():
     write_png(HERE / "broom.png", render_smooth(BROOM_SIZE, BROOM_SIZE, draw_broom))
     write_gif(HERE / "emoticons.gif", [draw_emoticons(f) for f in range(STRIP_FRAMES)])
-    for size, name in ((48, "zinpod.png"), (256, "zinpod-256.png")):
-        write_png(HERE / name, render_smooth(size, ICON_GRID, draw_icon))
+    for size in ICON_SIZES:
+        design = icon_design(size)
+        write_png(HERE / icon_file(size), render_smooth(size, design.grid, lambda c: draw_icon(c, design)))
     (HERE / "zinpod.svg").write_text(icon_svg())
 
 

@@ -8,16 +8,32 @@ endif()
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(zinpod_windows_dir ${PROJECT_SOURCE_DIR}/packaging/windows)
+# Given a certificate and its key (PEM files), the build signs zinpod.exe, the
+# uninstaller and the installer; without them it signs nothing. The environment's
+# ZINPOD_SIGN_CERT and ZINPOD_SIGN_KEY, where set, win over the cached values.
+set(ZINPOD_SIGN_CERT "" CACHE FILEPATH "Code-signing certificate (PEM)")
+set(ZINPOD_SIGN_KEY "" CACHE FILEPATH "Private key of the code-signing certificate (PEM)")
+foreach(setting IN ITEMS ZINPOD_SIGN_CERT ZINPOD_SIGN_KEY)
+    if(DEFINED ENV{${setting}})
+        set(${setting} "$ENV{${setting}}" CACHE FILEPATH "" FORCE)
+    endif()
+endforeach()
 
 function(zinpod_make_windows_program target)
     set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
     set(zinpod_ico ${CMAKE_CURRENT_BINARY_DIR}/zinpod.ico)
+    set_target_properties(${target} PROPERTIES ZINPOD_ICON ${zinpod_ico})
+    # The sizes Windows shows the program at (title bar, taskbar, lists, Explorer) on
+    # common display scales; the small ones are drawn for their size.
+    set(pictures)
+    foreach(size IN ITEMS 16 20 24 32 40 64 256)
+        list(APPEND pictures ${PROJECT_SOURCE_DIR}/assets/zinpod-${size}.png)
+    endforeach()
+    list(INSERT pictures 5 ${PROJECT_SOURCE_DIR}/assets/zinpod.png) # 48 px
     add_custom_command(
         OUTPUT ${zinpod_ico}
-        COMMAND Python3::Interpreter ${zinpod_windows_dir}/make_ico.py ${zinpod_ico}
-            ${PROJECT_SOURCE_DIR}/assets/zinpod.png ${PROJECT_SOURCE_DIR}/assets/zinpod-256.png
-        DEPENDS ${zinpod_windows_dir}/make_ico.py
-            ${PROJECT_SOURCE_DIR}/assets/zinpod.png ${PROJECT_SOURCE_DIR}/assets/zinpod-256.png
+        COMMAND Python3::Interpreter ${zinpod_windows_dir}/make_ico.py ${zinpod_ico} ${pictures}
+        DEPENDS ${zinpod_windows_dir}/make_ico.py ${pictures}
         COMMENT "Packing the program icon"
         VERBATIM)
     set(zinpod_manifest ${CMAKE_CURRENT_BINARY_DIR}/zinpod.manifest)
@@ -68,13 +84,12 @@ function(zinpod_install_windows_program target icon)
         OUTPUT ${installer}
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
         COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage} --strip
-        COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DOUT=${PROJECT_BINARY_DIR}/zinpod_files.nsh
-            -P ${zinpod_windows_dir}/file_list.cmake
-        COMMAND ${ZINPOD_MAKENSIS} -V2 -INPUTCHARSET UTF8
-            -DVERSION=${PROJECT_VERSION} -DSTAGE=${stage} -DICON=${icon}
-            -DFILES=${PROJECT_BINARY_DIR}/zinpod_files.nsh -DOUTFILE=${installer}
-            ${zinpod_windows_dir}/zinpod.nsi
+        COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DOUT=${installer} -DVERSION=${PROJECT_VERSION}
+            -DICON=${icon} -DMAKENSIS=${ZINPOD_MAKENSIS}
+            -DSIGN_CERT=${ZINPOD_SIGN_CERT} -DSIGN_KEY=${ZINPOD_SIGN_KEY}
+            -P ${zinpod_windows_dir}/installer.cmake
         DEPENDS ${target} ${icon} ${zinpod_windows_dir}/zinpod.nsi ${zinpod_windows_dir}/file_list.cmake
+            ${zinpod_windows_dir}/installer.cmake ${zinpod_windows_dir}/sign.cmake
             ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
         COMMENT "Building the installer ${installer}"
         VERBATIM)

@@ -1,13 +1,17 @@
 # cmake -DSTAGE=<folder> -DOUT=<file.nsh> -P file_list.cmake
 # Writes the installer's two lists from the staged folder: what to install and,
-# in reverse, exactly what to remove again, so the uninstaller deletes only its own.
+# in reverse, exactly what to remove again, so the uninstaller deletes only its own;
+# and their size for Add/Remove Programs.
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT files)
 set(install "")
 set(remove "")
 set(folders "")
+set(bytes 0)
 foreach(file IN LISTS files)
+    file(SIZE ${STAGE}/${file} size)
+    math(EXPR bytes "${bytes} + ${size}")
     get_filename_component(folder ${file} DIRECTORY)
     string(REPLACE "/" "\\" windows_file "${file}")
     string(REPLACE "/" "\\" windows_folder "${folder}")
@@ -26,4 +30,6 @@ foreach(folder IN LISTS folders)
     string(REPLACE "/" "\\" windows_folder "${folder}")
     string(APPEND remove "RMDir \"$INSTDIR\\${windows_folder}\"\n")
 endforeach()
-file(WRITE ${OUT} "!macro InstallFiles\n${install}!macroend\n!macro RemoveFiles\n${remove}!macroend\n")
+math(EXPR kilobytes "(${bytes} + 1023) / 1024")
+file(WRITE ${OUT} "!macro InstallFiles\n${install}!macroend\n!macro RemoveFiles\n${remove}!macroend\n"
+    "!define INSTALLED_SIZE_KB ${kilobytes}\n")

@@ -1,12 +1,16 @@
-; The Windows installer of Zinpod, built by the `installer` target:
-;   makensis -DVERSION=... -DSTAGE=<folder> -DFILES=<list.nsh> -DICON=<ico> -DOUTFILE=<exe> zinpod.nsi
+; The Windows installer of Zinpod, built by packaging/windows/installer.cmake:
+;   makensis -DVERSION=... -DSTAGE=<folder> -DFILES=<list.nsh> -DICON=<ico> -DOUTFILE=<exe>
+;            [-DSIGN=<command that signs the file named last>] zinpod.nsi
 ; A 64-bit installer, as the program is, for all users into Program Files, with a
 ; Start-menu shortcut and an entry in Add/Remove Programs; /S installs and
-; uninstalls silently.
+; uninstalls silently. Exit codes: 0 done, 1 cancelled by the user, 2 refused while
+; Zinpod runs, 3 refused on Windows older than 10.
 Target amd64-unicode
 SetCompressor /SOLID lzma
+ManifestDPIAware true
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "WinVer.nsh"
 !include "${FILES}"
 
 !define PRODUCT "Zinpod"
@@ -16,9 +20,16 @@ SetCompressor /SOLID lzma
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\${PRODUCT}"
+; An upgrade goes where the installed copy is.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
+
+!ifdef SIGN
+    !uninstfinalize '${SIGN} "%1"' = 0
+    !finalize '${SIGN} "%1"' = 0
+!endif
 
 VIProductVersion "${VERSION}"
 VIAddVersionKey /LANG=1042 "ProductName" "${PRODUCT}"
@@ -36,18 +47,37 @@ VIAddVersionKey /LANG=1042 "LegalCopyright" "sorvelan.com"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Korean"
 
-; A running Zinpod holds its files open; its marker is the mutex "zinpodmutex".
-; Aborting here ends the (un)installer with exit code 2.
+; Qt 6 runs on Windows 10 and later only.
+!macro RefuseOldWindows
+    ${IfNot} ${AtLeastWin10}
+        MessageBox MB_ICONSTOP "진포드는 Windows 10 이상에서 실행됩니다." /SD IDOK
+        SetErrorLevel 3
+        Quit
+    ${EndIf}
+!macroend
+
+; A running Zinpod holds its files open; its marker is the mutex "zinpodmutex". A
+; mutex that may not be opened (Zinpod started with other rights) is one all the
+; same. The program cannot be asked to quit, so the user quits it and retries.
 !macro RefuseWhileRunning
-    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "zinpodmutex") p .r0'
+    retry_running_check:
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "zinpodmutex") p .r0 ?e'
+    Pop $1
     ${If} $0 P<> 0
-        System::Call 'kernel32::CloseHandle(p r0)'
-        MessageBox MB_ICONEXCLAMATION "진포드가 실행 중입니다. 트레이 메뉴의 $\"끝내기$\"로 끝낸 뒤 다시 시도하세요." /SD IDOK
-        Abort
+    ${OrIf} $1 = 5 ; ERROR_ACCESS_DENIED
+        ${If} $0 P<> 0
+            System::Call 'kernel32::CloseHandle(p r0)'
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+            "진포드가 실행 중입니다. 트레이 메뉴의 $\"끝내기$\"로 끝낸 뒤 다시 시도하세요." \
+            /SD IDCANCEL IDRETRY retry_running_check
+        SetErrorLevel 2
+        Quit
     ${EndIf}
 !macroend
 
 Function .onInit
+    !insertmacro RefuseOldWindows
     !insertmacro RefuseWhileRunning
     SetShellVarContext all
 FunctionEnd
@@ -67,8 +97,11 @@ Section "Zinpod"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\zinpod.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    ; "_?=" (last, unquoted) keeps the uninstaller in place, so whoever starts it
+    ; gets its real exit code instead of that of a copy of it started in %TEMP%.
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${INSTALLED_SIZE_KB}
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -76,7 +109,9 @@ SectionEnd
 Section "Uninstall"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     !insertmacro RemoveFiles
-    Delete "$INSTDIR\uninstall.exe"
-    RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ; Running in place, the uninstaller cannot delete its own file: Windows does
+    ; that, and removes the folder, at the next restart.
+    Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+    RMDir /REBOOTOK "$INSTDIR"
 SectionEnd

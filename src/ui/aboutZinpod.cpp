@@ -80,8 +80,7 @@ QLabel* fittedLabel(QWidget* parent, std::string_view name, const QRect& geometr
 
 } // namespace
 
-TfrmAboutZinpod::TfrmAboutZinpod(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TfrmAboutZinpod::TfrmAboutZinpod(QWidget* parent) : QDialog(parent, Qt::Dialog | kFixedFrame)
 {
     named(this, "frmAboutZinpod");
     setWindowTitle(QStringLiteral("진포드는..."));

@@ -7,6 +7,7 @@
 
 #include <QRect>
 #include <QString>
+#include <Qt>
 #include <span>
 #include <string_view>
 
@@ -21,6 +22,12 @@ class QToolButton;
 class QWidget;
 
 QString controlName(std::string_view name);
+
+// A fixed single border with a title bar and only the buttons a window adds to it.
+// Without the last hint Qt on Windows keeps the sizing frame (WS_THICKFRAME) of a
+// fixed-size window; no other platform reads it.
+constexpr Qt::WindowFlags kFixedFrame =
+    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
 
 template <typename T> T* named(T* object, std::string_view name)
 {

@@ -24,8 +24,8 @@ std::vector<std::u16string> AccentLetters;
 bool Terminating = false;
 
 TfrmZinpod::TfrmZinpod(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+              Qt::Window | kFixedFrame | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
     named(this, "frmZinpod");
     setWindowTitle(QStringLiteral("Zinpod ::: Easy way for Unicode and Emoticons"));

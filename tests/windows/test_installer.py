@@ -1,17 +1,28 @@
 """The Windows installer under Wine: a silent install into Program Files with a
 Start-menu shortcut and an Add/Remove Programs entry, the installed program docks
-its icon, and a silent uninstall leaves nothing behind."""
+its icon, the entry's uninstall command refuses while Zinpod runs and reports what
+it did, an upgrade goes where the installed copy is, and Windows older than 10 is
+refused."""
 
+import filecmp
 import os
+import re
+import unittest
 
-from wine import WineTestCase, wait_for
+from wine import WINDOWS_DIR, WineTestCase, wait_for
 
 INSTALLER = os.environ.get("ZINPOD_INSTALLER", "")
+RUN_COMMAND = os.environ.get("ZINPOD_RUN_COMMAND", "")
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zinpod"
 SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Zinpod.lnk"
 INSTALL_DIR = r"C:\Program Files\Zinpod"
-# What Wine and the uninstaller's own copy of itself may leave in these places.
-SCRATCH = ("windows/temp/", "users/", "windows/logs/", "windows/system.reg", "windows/user.reg")
+SESSION_MANAGER = r"HKLM\System\CurrentControlSet\Control\Session Manager"
+# What Wine itself writes while it runs.
+SCRATCH = ("windows/logs/", "windows/system.reg", "windows/user.reg", "windows/userdef.reg")
+# The caption of the installer's message boxes; its pages' window adds a space.
+MESSAGE_BOX_TITLE = "Zinpod 2.0.0.20 설치"
+# The installer's exit codes.
+DONE, REFUSED_WHILE_RUNNING, REFUSED_OLD_WINDOWS = 0, 2, 3
 
 
 def files_under(root):
@@ -22,42 +33,123 @@ def files_under(root):
 
 
 class InstallerTest(WineTestCase):
-    def test_silent_install_run_and_silent_uninstall(self):
+    def setUp(self):
         self.assertTrue(os.path.exists(INSTALLER), INSTALLER)
-        s = self.session()
-        drive_c = s.c_path("C:\\")
-        before = files_under(drive_c)
-        installed = s.c_path(INSTALL_DIR)
+        self.s = self.session()
+        self.drive_c = self.s.c_path("C:\\")
+        self.before = files_under(self.drive_c)
 
-        self.assertEqual(s.wine("wine", INSTALLER, "/S", timeout=120).returncode, 0)
+    def install(self, *arguments):
+        return self.s.wine("wine", INSTALLER, "/S", *arguments, timeout=120).returncode
+
+    def entry(self):
+        return self.s.wine("wine", "reg", "query", UNINSTALL_KEY).stdout
+
+    def entry_value(self, name):
+        found = re.search(rf"^\s+{name}\s+REG_\w+\s+(.*?)\s*$", self.entry(), re.M)
+        return found and found.group(1)
+
+    def run_entry_command(self, name):
+        """Runs the entry's command line as Windows runs it, and returns its exit code."""
+        return self.s.wine("wine", RUN_COMMAND, self.entry_value(name), timeout=150).returncode
+
+    def test_silent_install_run_and_the_entry_uninstall_reporting_what_it_did(self):
+        s = self.s
+        installed = s.c_path(INSTALL_DIR)
+        self.assertEqual(self.install(), DONE)
         for name in ("zinpod.exe", "Qt6Widgets.dll", "platforms/qwindows.dll", "uninstall.exe"):
             self.assertTrue(os.path.exists(os.path.join(installed, name)), name)
         self.assertTrue(os.path.exists(s.c_path(SHORTCUT)))
-        entry = s.wine("wine", "reg", "query", UNINSTALL_KEY).stdout
         for name, value in (("DisplayName", "Zinpod"), ("DisplayVersion", "2.0.0.20"),
-                            ("Publisher", "Sorvelan")):
-            self.assertRegex(entry, rf"{name}\s+REG_SZ\s+{value}\s")
+                            ("Publisher", "Sorvelan"), ("InstallLocation", INSTALL_DIR)):
+            self.assertEqual(self.entry_value(name), value)
+        shipped = sum(os.path.getsize(os.path.join(folder, name))
+                      for folder, _, names in os.walk(WINDOWS_DIR) for name in names)
+        self.assertEqual(int(self.entry_value("EstimatedSize"), 16), (shipped + 1023) // 1024)
 
         s.start_zinpod(program=os.path.join(installed, "zinpod.exe"))
         self.assertEqual(len(s.docked_icons()), 1)
-        uninstaller = os.path.join(installed, "uninstall.exe")
-        # "_?=" keeps the uninstaller in place, so its exit code can be seen; it takes
-        # the folder unquoted, so in its short form.
-        refused = s.wine("wine", uninstaller, "/S", r"_?=C:\PROGRA~1\Zinpod", timeout=60)
-        self.assertEqual(refused.returncode, 2, "a running Zinpod keeps the uninstaller out")
-        self.assertTrue(os.path.exists(os.path.join(installed, "zinpod.exe")))
+        installed_files = files_under(self.drive_c)
+        self.assertEqual(self.run_entry_command("QuietUninstallString"), REFUSED_WHILE_RUNNING,
+                            "a running Zinpod keeps the uninstaller out, and it says so")
+        self.assertEqual(files_under(self.drive_c), installed_files, "nothing removed, nothing left in %TEMP%")
         s.open_tray_menu()
         s.key("Up", "Return")  # 끝내기
         self.assertEqual(s.zinpod.wait(timeout=15), 0)
 
-        # The uninstaller runs on as a copy of itself in the temporary folder.
-        self.assertEqual(s.wine("wine", uninstaller, "/S", timeout=60).returncode, 0)
-        wait_for(lambda: not os.path.exists(installed), timeout=60, what="the program folder removed")
+        # The uninstaller has finished when it returns: only its own file, which a
+        # running program cannot delete, waits for the next restart, with the folder.
+        self.assertEqual(self.run_entry_command("QuietUninstallString"), DONE)
+        self.assertEqual(files_under(self.drive_c) - self.before, {"program files/zinpod/uninstall.exe"})
         self.assertFalse(os.path.exists(s.c_path(SHORTCUT)))
         self.assertNotEqual(s.wine("wine", "reg", "query", UNINSTALL_KEY).returncode, 0)
-        self.assertEqual(files_under(drive_c) - before, set())
+        pending = s.wine("wine", "reg", "query", SESSION_MANAGER, "/v", "PendingFileRenameOperations").stdout
+        self.assertIn(INSTALL_DIR + r"\uninstall.exe", pending)
+        self.assertEqual(s.wine("wineboot", "--restart", timeout=120).returncode, 0)
+        self.assertFalse(os.path.exists(installed))
+        self.assertEqual(files_under(self.drive_c) - self.before, set())
+
+    def test_an_upgrade_goes_where_the_installed_copy_is_and_waits_for_zinpod_to_end(self):
+        s = self.s
+        elsewhere = r"C:\Apps\Zinpod"
+        self.assertEqual(self.install(r"/D=" + elsewhere), DONE)
+        program = s.c_path(elsewhere + r"\zinpod.exe")
+        s.start_zinpod(program=program)
+        self.assertEqual(self.install(), REFUSED_WHILE_RUNNING)
+        s.open_tray_menu()
+        s.key("Up", "Return")  # 끝내기
+        self.assertEqual(s.zinpod.wait(timeout=15), 0)
+
+        with open(program, "wb") as old:
+            old.write(b"an older zinpod.exe")
+        self.assertEqual(self.install(), DONE)
+        self.assertTrue(filecmp.cmp(program, os.path.join(WINDOWS_DIR, "zinpod.exe"), shallow=False),
+                        "the upgrade replaced the program")
+        self.assertFalse(os.path.exists(s.c_path(INSTALL_DIR)), "no second copy in the default folder")
+        entries = s.wine("wine", "reg", "query", UNINSTALL_KEY.rpartition("\\")[0]).stdout
+        self.assertEqual(len(re.findall(r"\\Zinpod\s*$", entries, re.M)), 1)
+        self.assertEqual(self.entry_value("InstallLocation"), elsewhere)
+
+    def test_while_zinpod_runs_the_installer_offers_to_try_again_or_to_cancel(self):
+        s = self.s
+        s.start_zinpod()
+        installer = s._spawn(["wine", INSTALLER])
+        self.answer_message_box("Escape")  # 취소
+        self.assertEqual(installer.wait(timeout=30), REFUSED_WHILE_RUNNING)
+        self.assertFalse(os.path.exists(s.c_path(INSTALL_DIR)))
+
+        installer = s._spawn(["wine", INSTALLER])
+        box = self.answer_message_box(None)
+        s.open_tray_menu()
+        s.key("Up", "Return")  # 끝내기
+        self.assertEqual(s.zinpod.wait(timeout=15), 0)
+        s.xdotool("windowactivate", "--sync", str(box))
+        s.key("Return")  # 다시 시도
+        # The installer goes on: its folder page ("설치"), then its last page ("마침").
+        wait_for(lambda: s.windows(name=MESSAGE_BOX_TITLE + " "), timeout=30, what="the installer's pages")
+        wait_for(lambda: s.key("Return") or installer.poll() is not None, timeout=60, what="the installer done")
+        self.assertEqual(installer.returncode, DONE)
+        self.assertTrue(os.path.exists(s.c_path(INSTALL_DIR + r"\zinpod.exe")))
+
+    def answer_message_box(self, key):
+        box = wait_for(lambda: self.s.windows(name=MESSAGE_BOX_TITLE), timeout=60, what="the message box")[0]
+        if key:
+            self.s.xdotool("windowactivate", "--sync", str(box))
+            self.s.key(key)
+        return box
+
+    def test_windows_older_than_10_is_refused(self):
+        self.s.set_windows_version("win81")
+        self.assertEqual(self.install(), REFUSED_OLD_WINDOWS)
+        self.assertEqual(files_under(self.drive_c) - self.before, set())
+
+
+class InstallerFileTest(unittest.TestCase):
+    def test_the_installer_is_dpi_aware(self):
+        with open(INSTALLER, "rb") as installer:
+            manifest = re.search(rb"<assembly .*?</assembly>", installer.read(), re.S).group(0).decode()
+        self.assertRegex(manifest, r"<dpiAware[^>]*>true</dpiAware>")
 
 
 if __name__ == "__main__":
-    import unittest
     unittest.main()

@@ -4,10 +4,24 @@ clipboard, "열기" shows the window, "끝내기" ends it."""
 
 import os
 import re
+import struct
 import subprocess
 import time
 
-from wine import WINDOWS_DIR, WineTestCase, wait_for
+from wine import MAIN_TITLE, WINDOWS_DIR, WineTestCase, wait_for
+
+# Window styles (GWL_STYLE, GWL_EXSTYLE) that make a title bar and a frame.
+WS_CAPTION = 0x00C00000
+WS_SYSMENU = 0x00080000
+WS_THICKFRAME = 0x00040000
+WS_MINIMIZEBOX = 0x00020000
+WS_MAXIMIZEBOX = 0x00010000
+WS_EX_CONTEXTHELP = 0x00000400
+# The compatibility identifier of Windows 10 and 11.
+WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+# The pages' client area within the main window, and the tab of "미리문자".
+PAGE = (14, 221)
+GREETINGS_TAB = (138, 208)
 
 
 class ProgramTest(WineTestCase):
@@ -48,10 +62,7 @@ class ProgramTest(WineTestCase):
 
     def test_open_shows_the_window_a_button_copies_and_quit_ends_with_0(self):
         s = self.s
-        s.open_tray_menu()
-        s.key("Up", "Up", "Return")  # 열기
-        window = wait_for(lambda: s.main_window(), what="the main window")
-        time.sleep(0.5)
+        window = s.open_main_window()
         s.click_in_main(443, 168)  # ç on the accent row
         s.wait_clipboard("\u00e7")
         s.click_in_main(263, 274)  # ★ on "일반"
@@ -70,10 +81,7 @@ class ProgramTest(WineTestCase):
 
     def test_the_end_of_the_session_is_consented_to_while_the_window_holds_text(self):
         s = self.s
-        s.open_tray_menu()
-        s.key("Up", "Up", "Return")  # 열기
-        wait_for(lambda: s.main_window(), what="the main window")
-        time.sleep(0.5)
+        s.open_main_window()
         s.click_in_main(443, 168)
         s.wait_clipboard("\u00e7")
         # Asks every window whether the session may end and, when all agree, tells
@@ -81,6 +89,44 @@ class ProgramTest(WineTestCase):
         self.assertEqual(s.wine("wineboot", "--end-session", timeout=60).returncode, 0)
         self.assertEqual(s.zinpod.wait(timeout=15), 0)
         wait_for(lambda: not s.docked_icons(), what="the icon gone")
+
+
+    def test_title_bars_and_frames_as_windows_holds_them(self):
+        s = self.s
+        s.open_main_window()
+        style, extended = s.window_styles(MAIN_TITLE)
+        self.assertEqual(style & WS_CAPTION, WS_CAPTION, f"{style:08X}: a title bar")
+        self.assertTrue(style & WS_SYSMENU, f"{style:08X}: the system menu with its close button")
+        self.assertFalse(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+                         f"{style:08X}: a fixed border, no minimise or maximise button")
+        self.assertFalse(extended & WS_EX_CONTEXTHELP, f"{extended:08X}")
+
+        s.open_tray_menu()
+        s.key("Down", "Return")  # 진포드 V2.0
+        wait_for(lambda: s.windows(name="진포드는..."), what="the about window")
+        style, extended = s.window_styles("진포드는...")
+        self.assertEqual(style & WS_CAPTION, WS_CAPTION, f"{style:08X}: a title bar")
+        self.assertFalse(style & (WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+                         f"{style:08X}: a fixed border and no title-bar button at all")
+        self.assertFalse(extended & WS_EX_CONTEXTHELP, f"{extended:08X}")
+
+    def test_a_greeting_and_quick_copies_reach_the_windows_clipboard_unit_by_unit(self):
+        # Wine drops the CR of CR LF when it hands the clipboard to X, so this reads it
+        # where Windows programs read it.
+        s = self.s
+        s.open_main_window()
+        s.click_in_main(*GREETINGS_TAB)
+        s.click_in_main(PAGE[0] + 15 + 100 + 14, PAGE[1] + 104 + 14)  # 최고예요
+        s.wait_windows_clipboard("  \u2606 \u250f\u2513\r\n\u250f\u2501\u253b\u252b\r\n"
+                                 "\u2523\u2501   \u2503 \ucd5c\uace0\uc608\uc694!\r\n"
+                                 "\u2523\u2501   \u2503\r\n\u2517\u2501\u2501\u251b\r\n")
+
+        quick_copies = ((["Down"] * 9 + ["Right"] + ["Down"] * 15, "\u03b8"),  # 특수 기호
+                        (["Down"] * 5 + ["Right"] + ["Down"] * 2, "(\u2312\u25bd\u2312)"))  # 이모티콘 1
+        for keys, text in quick_copies:
+            s.open_tray_menu()
+            s.key(*keys, "Return")
+            s.wait_windows_clipboard(text)
 
 
 class LinkTest(WineTestCase):
@@ -97,10 +143,7 @@ class LinkTest(WineTestCase):
                "/f", check=True)
         s.env["WINEDLLOVERRIDES"] = s.env["WINEDLLOVERRIDES"].replace(",winebrowser.exe", "")
         s.start_zinpod()
-        s.open_tray_menu()
-        s.key("Up", "Up", "Return")  # 열기
-        window = wait_for(lambda: s.main_window(), what="the main window")
-        time.sleep(0.5)
+        window = s.open_main_window()
         s.click_in_main(453, 15)  # "Update"
         wait_for(lambda: os.path.exists(opened), timeout=20, what="the shell to open the page")
         time.sleep(1)
@@ -135,6 +178,25 @@ class FolderTest(WineTestCase):
                     self.assertTrue(imported in system or imported.startswith(("api-ms-", "ext-ms-")),
                                     f"{current} needs {imported}, which is missing")
         self.assertEqual(set(shipped) - reached, set(), "DLLs that nothing loads")
+
+
+    def test_the_manifest_names_windows_10_and_11_only(self):
+        with open(os.path.join(WINDOWS_DIR, "zinpod.exe"), "rb") as program:
+            manifest = re.search(rb"<assembly .*?</assembly>", program.read(), re.S).group(0).decode()
+        self.assertEqual(re.findall(r'supportedOS Id="([^"]+)"', manifest), [WINDOWS_10])
+
+    def test_the_program_icon_holds_a_picture_for_each_size_windows_shows(self):
+        with open(os.environ.get("ZINPOD_ICON", ""), "rb") as icon:
+            data = icon.read()
+        count = struct.unpack_from("<H", data, 4)[0]
+        sizes = []
+        for i in range(count):
+            width, height, _, _, _, _, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+            picture = data[offset:offset + length]
+            self.assertEqual(picture[:8], b"\x89PNG\r\n\x1a\n")
+            self.assertEqual(struct.unpack(">II", picture[16:24]), (width or 256, height or 256))
+            sizes.append(width or 256)
+        self.assertEqual(sizes, [16, 20, 24, 32, 40, 48, 64, 256])
 
 
 def imports(path):

@@ -14,3 +14,9 @@ foreach(name IN ITEMS libstdc++-6.dll libwinpthread-1.dll)
 endforeach()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine_test.sh
     ${CMAKE_BINARY_DIR}/wine-prefix ${zinpod_dll_folders})
+
+# The prefix is made once, before any test program runs in it, so that parallel
+# tests never meet a prefix in the making.
+add_test(NAME wine.prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --make-prefix)
+set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 200)
+set(zinpod_program_test_properties FIXTURES_REQUIRED wine_prefix)

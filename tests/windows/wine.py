@@ -6,6 +6,7 @@ import codecs
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -13,12 +14,15 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Session, wait_for  # noqa: E402
+from harness import MAIN_TITLE, Session, wait_for  # noqa: E402,F401
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINDOWS_DIR = os.environ.get("ZINPOD_WINDOWS_DIR", os.path.join(ROOT, "build-windows", "Zinpod"))
 PROGRAM = os.path.join(WINDOWS_DIR, "zinpod.exe")
-TRAY_NOTIFY = os.environ.get("ZINPOD_TRAY_NOTIFY", os.path.join(ROOT, "build-windows", "tests", "tray_notify.exe"))
+TOOLS = os.path.join(ROOT, "build-windows", "tests")
+TRAY_NOTIFY = os.environ.get("ZINPOD_TRAY_NOTIFY", os.path.join(TOOLS, "tray_notify.exe"))
+WINDOW_STYLES = os.environ.get("ZINPOD_WINDOW_STYLES", os.path.join(TOOLS, "window_styles.exe"))
+CLIPBOARD_TEXT = os.environ.get("ZINPOD_CLIPBOARD_TEXT", os.path.join(TOOLS, "clipboard_text.exe"))
 # No Mono or Gecko to offer, no host menu entries or browsers started from inside.
 DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe,winebrowser.exe=d"
 KOREAN_FONTS = ["/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
@@ -36,6 +40,7 @@ class WineSession(Session):
             self.env.update(WINEPREFIX=self.prefix, WINEARCH="win64", WINEDEBUG="-all",
                             WINEDLLOVERRIDES=DLL_OVERRIDES, LANG="ko_KR.UTF-8", LC_ALL="ko_KR.UTF-8")
             self.wine("wineboot", "--init", timeout=120)
+            self.set_windows_version("win10")
             self._add_fonts()
         except BaseException:
             self.__exit__(None, None, None)
@@ -61,6 +66,10 @@ class WineSession(Session):
         if check and result.returncode != 0:
             raise AssertionError(f"{argv} failed ({result.returncode}): {result.stderr}")
         return result
+
+    def set_windows_version(self, version):
+        """The Windows version the prefix reports: win10, win81, win7..."""
+        self.wine("winecfg", "/v", version, check=True)
 
     def _add_fonts(self):
         fonts = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
@@ -96,6 +105,13 @@ class WineSession(Session):
         self.wine("wine", TRAY_NOTIFY, side, str(x), str(y), check=True)
         return wait_for(lambda: self.menu_windows(), what="the tray menu")
 
+    def open_main_window(self):
+        self.open_tray_menu()
+        self.key("Up", "Up", "Return")  # 열기
+        window = wait_for(lambda: self.main_window(), what="the main window")
+        time.sleep(0.5)  # clicks sent right after the window maps can be lost
+        return window
+
     def windows(self, name=None, cls=None, visible=True):
         if name is None:
             return super().windows(cls=cls, visible=visible)
@@ -108,6 +124,27 @@ class WineSession(Session):
         if not value.startswith('"'):
             return None
         return codecs.escape_decode(value[1:-1].encode())[0].decode("utf-8", "replace")
+
+    def window_styles(self, title):
+        """(style, extended style) of zinpod.exe's top-level window of that title, as
+        Windows holds them (GWL_STYLE, GWL_EXSTYLE)."""
+        listing = subprocess.run(["wine", WINDOW_STYLES, "zinpod.exe"], env=self.env, timeout=60,
+                                 capture_output=True, check=True).stdout.decode("utf-8")
+        for line in listing.splitlines():
+            style, extended, _, name = line.rstrip("\r").split(" ", 3)
+            if name == title:
+                return int(style, 16), int(extended, 16)
+        raise AssertionError(f"no window {title!r} among:\n{listing}")
+
+    def windows_clipboard(self):
+        """The UTF-16 code units of the Windows clipboard's CF_UNICODETEXT, or None."""
+        result = self.wine("wine", CLIPBOARD_TEXT, timeout=30)
+        return [int(unit, 16) for unit in result.stdout.split()] if result.returncode == 0 else None
+
+    def wait_windows_clipboard(self, expected, timeout=5):
+        units = list(struct.unpack(f"<{len(expected.encode('utf-16-le')) // 2}H", expected.encode("utf-16-le")))
+        wait_for(lambda: self.windows_clipboard() == units, timeout=timeout,
+                 what=f"CF_UNICODETEXT {expected!r} (holds {self.windows_clipboard()!r})")
 
     def balloons(self):
         return [w for w in self.windows(cls="explorer") if w not in self.docked_icons()]

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a cross-built test program under Wine (the Windows build's emulator):
 #   wine_test.sh PREFIX DLL_FOLDERS PROGRAM [ARGUMENTS...]
+#   wine_test.sh PREFIX DLL_FOLDERS --make-prefix
 # PREFIX is made on first use, without network and without dialogs; DLL_FOLDERS
 # (host paths joined by ':') are where Wine looks for the program's DLLs.
 set -euo pipefail
@@ -19,9 +20,17 @@ for folder in "${folders[@]}"; do
 done
 export WINEPATH=$wine_path
 
+# A prefix counts as made once its wineserver has written the registry out and
+# ended; a half-made one (an interrupted run) is made again.
 mkdir -p "$(dirname "$prefix")"
 (
     flock 9
-    [ -e "$prefix/system.reg" ] || timeout 120 wineboot --init >/dev/null 2>&1
+    if [ ! -e "$prefix.made" ]; then
+        rm -rf "$prefix"
+        timeout 120 wineboot --init >/dev/null 2>&1
+        timeout 60 wineserver -w
+        touch "$prefix.made"
+    fi
 ) 9>"$prefix.lock"
+[ "${1:-}" = --make-prefix ] && exit 0
 exec wine "$@"
