@@ -3,11 +3,10 @@
 // start never has to poll the event loop for the rest of it.
 #include "platform/session_bus.h"
 #include "platform/status_notifier_item.h"
+#include "private_bus.h"
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
@@ -15,13 +14,6 @@
 
 namespace {
 
-const QString kBusConfig = QStringLiteral(
-    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-    "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
-    "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-    "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-    "<allow own=\"*\"/></policy>"
-    "</busconfig>");
 const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 
 // Takes every registration and says whether a tray draws the items. It answers from a
@@ -49,8 +41,7 @@ class StatusNotifierItemTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir busDir;
-    QProcess bus;
+    PrivateBus bus;
     QThread watcherThread;
     Watcher* watcher = nullptr;
 
@@ -65,19 +56,11 @@ class StatusNotifierItemTest : public QObject
 private slots:
     void initTestCase()
     {
-        QFile config(busDir.filePath(QStringLiteral("bus.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(kBusConfig.arg(busDir.path()).toUtf8());
-        config.close();
-        bus.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                   QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        QVERIFY(bus.waitForReadyRead(5000));
-        const QByteArray address = bus.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+        const QString address = bus.start();
+        QVERIFY(!address.isEmpty());
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
         settleSessionBus();
-        QVERIFY(QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("watcher"))
-                    .isConnected());
+        QVERIFY(QDBusConnection::connectToBus(address, QStringLiteral("watcher")).isConnected());
         watcherThread.start();
     }
 
@@ -87,8 +70,7 @@ private slots:
         watcherThread.quit();
         watcherThread.wait(5000);
         delete watcher;
-        bus.terminate();
-        bus.waitForFinished(5000);
+        bus.stop();
     }
 
     // Runs before any watcher is on the bus.
