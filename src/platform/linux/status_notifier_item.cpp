@@ -29,6 +29,9 @@ const QString kBusService = QStringLiteral("org.freedesktop.DBus");
 const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
+// The start's questions together get what one call gets: whether a tray shows the item
+// is known within a second of the start.
+constexpr int kStartAnswerMs = 1000;
 
 QDBusMessage busCall(const QString& method, const QVariantList& arguments)
 {
@@ -212,13 +215,15 @@ struct StatusNotifierItem::Private
     bool registering = false;
     bool askAgain = false;
     bool hosted = false;
+    QDeadlineTimer startAnswerBy;
 
     // Every question of the item's start goes here, so that a wait for its answer
     // follows it to the next question and not into a poll of the event loop.
     void ask(const QDBusMessage& call, QObject* context,
              std::function<void(const QDBusMessage& answer)> answered)
     {
-        question = callWithin(bus, call, context, std::move(answered));
+        question = callWithin(bus, call, context, std::move(answered),
+                              asking ? startAnswerBy : QDeadlineTimer(QDeadlineTimer::Forever));
     }
 };
 
@@ -279,6 +284,7 @@ void StatusNotifierItem::start()
     if (!d->bus.isConnected() || d->watcher)
         return;
     d->asking = true;
+    d->startAnswerBy = QDeadlineTimer(kStartAnswerMs);
     d->bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors);
     if (d->menu)
         d->menu->exportOn(d->bus, kMenuPath);
