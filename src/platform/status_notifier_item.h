@@ -28,10 +28,11 @@ public:
     void start();
     // Registered with a watcher that has a tray drawing the items.
     bool isHosted() const;
-    // Still asking the bus whether a tray shows the item; each question has a bound.
+    // Still asking the bus whether a tray shows the item; the answer is there, or counts
+    // as not hosted, within a second of start().
     bool isAsking() const;
-    // Waits for that answer until `deadline` (give or take one call's second), running
-    // nothing else meanwhile: a tray's calls to the item wait for the event loop.
+    // Waits for that answer, giving up at `deadline` between questions, running nothing
+    // else meanwhile: a tray's calls to the item wait for the event loop.
     void awaitAnswer(QDeadlineTimer deadline);
 
 signals:

@@ -6,6 +6,7 @@
 #include <QDBusInterface>
 #include <QDBusPendingCallWatcher>
 #include <QMetaClassInfo>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -278,9 +279,13 @@ QDBusConnection ownSessionBus()
 
 QDBusPendingCallWatcher* callWithin(const QDBusConnection& bus, const QDBusMessage& call,
                                     QObject* context,
-                                    std::function<void(const QDBusMessage& answer)> answered)
+                                    std::function<void(const QDBusMessage& answer)> answered,
+                                    QDeadlineTimer answerBy)
 {
-    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call, kCallTimeoutMs), context);
+    const int timeoutMs =
+        answerBy.isForever() ? kCallTimeoutMs
+                             : int(std::clamp<qint64>(answerBy.remainingTime(), 1, kCallTimeoutMs));
+    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call, timeoutMs), context);
     QObject::connect(pending, &QDBusPendingCallWatcher::finished, context,
                      [answered = std::move(answered)](QDBusPendingCallWatcher* finished) {
                          answered(finished->reply());

@@ -4,6 +4,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <functional>
 
 class QDBusPendingCallWatcher;
@@ -13,9 +14,10 @@ class QObject;
 QDBusConnection ownSessionBus();
 
 // Sends `call`; `answered` runs on `context`'s thread with the reply, or with an error
-// when the call failed or had no answer within about a second. The watcher returned
-// lets a caller wait for that, at most the call's second, without running anything
-// else of the event loop.
+// when the call failed or had no answer within about a second, or by `answerBy` when
+// that comes first. The watcher returned lets a caller wait for that, at most the
+// call's bound, without running anything else of the event loop.
 QDBusPendingCallWatcher* callWithin(const QDBusConnection& bus, const QDBusMessage& call,
                                     QObject* context,
-                                    std::function<void(const QDBusMessage& answer)> answered);
+                                    std::function<void(const QDBusMessage& answer)> answered,
+                                    QDeadlineTimer answerBy = QDeadlineTimer::Forever);

@@ -30,6 +30,9 @@ const QString kBusService = QStringLiteral("org.freedesktop.DBus");
 const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
+// The start's questions together get what one call gets: whether a tray shows the item
+// is known within a second of the start.
+constexpr int kStartAnswerMs = 1000;
 
 QDBusMessage busCall(const QString& method, const QVariantList& arguments)
 {
@@ -220,6 +223,16 @@ struct StatusNotifierItem::Private
     bool registering = false;
     bool askAgain = false;
     bool hosted = false;
+    QDeadlineTimer startAnswerBy;
+
+    // Every question of the item's start goes here, so that a wait for its answer
+    // follows it to the next question and not into a poll of the event loop.
+    void ask(const QDBusMessage& call, QObject* context,
+             std::function<void(const QDBusMessage& answer)> answered)
+    {
+        question = callWithin(bus, call, context, std::move(answered),
+                              asking ? startAnswerBy : QDeadlineTimer(QDeadlineTimer::Forever));
+    }
 };
 
 StatusNotifierItem::StatusNotifierItem(QObject* parent) : QObject(parent), d(new Private)
@@ -280,6 +293,7 @@ void StatusNotifierItem::start()
     if (!d->bus.isConnected() || d->watcher)
         return;
     d->asking = true;
+    d->startAnswerBy = QDeadlineTimer(kStartAnswerMs);
     d->bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors);
     if (d->menu)
         d->menu->exportOn(d->bus, kMenuPath);
@@ -296,22 +310,21 @@ void StatusNotifierItem::start()
                    SLOT(registerWithWatcher()));
     d->serviceName =
         QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
-    d->question = callWithin(
-        d->bus, busCall(QStringLiteral("RequestName"), {d->serviceName, kDoNotQueue}), this,
-        [this](const QDBusMessage& answer) {
-            d->named = answerOf(answer).toUInt() == kPrimaryOwner;
-            if (!d->named) {
-                d->asking = false;
-                return;
-            }
-            callWithin(d->bus, busCall(QStringLiteral("NameHasOwner"), {kWatcherService}), this,
-                       [this](const QDBusMessage& watcherThere) {
-                           if (answerOf(watcherThere).toBool())
-                               registerWithWatcher();
-                           else
-                               d->asking = false;
-                       });
-        });
+    d->ask(busCall(QStringLiteral("RequestName"), {d->serviceName, kDoNotQueue}), this,
+           [this](const QDBusMessage& answer) {
+               d->named = answerOf(answer).toUInt() == kPrimaryOwner;
+               if (!d->named) {
+                   d->asking = false;
+                   return;
+               }
+               d->ask(busCall(QStringLiteral("NameHasOwner"), {kWatcherService}), this,
+                      [this](const QDBusMessage& watcherThere) {
+                          if (answerOf(watcherThere).toBool())
+                              registerWithWatcher();
+                          else
+                              d->asking = false;
+                      });
+           });
 }
 
 // One registration at a time: a host that comes meanwhile asks for one more after it.
@@ -331,20 +344,17 @@ void StatusNotifierItem::registerWithWatcher()
         if (std::exchange(d->askAgain, false))
             registerWithWatcher();
     };
-    callWithin(d->bus,
-               watcherCall(kWatcherService, QStringLiteral("RegisterStatusNotifierItem"),
-                           {d->serviceName}),
-               this, [this, finish](const QDBusMessage& registered) {
-                   if (registered.type() != QDBusMessage::ReplyMessage)
-                       return finish(false);
-                   callWithin(
-                       d->bus,
-                       watcherCall(
-                           QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-                           {kWatcherService, QStringLiteral("IsStatusNotifierHostRegistered")}),
-                       this,
-                       [finish](const QDBusMessage& host) { finish(answerOf(host).toBool()); });
-               });
+    d->ask(watcherCall(kWatcherService, QStringLiteral("RegisterStatusNotifierItem"),
+                       {d->serviceName}),
+           this, [this, finish](const QDBusMessage& registered) {
+               if (registered.type() != QDBusMessage::ReplyMessage)
+                   return finish(false);
+               d->ask(watcherCall(
+                          QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+                          {kWatcherService, QStringLiteral("IsStatusNotifierHostRegistered")}),
+                      this,
+                      [finish](const QDBusMessage& host) { finish(answerOf(host).toBool()); });
+           });
 }
 
 void StatusNotifierItem::setHosted(bool hosted)

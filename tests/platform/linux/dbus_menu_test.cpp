@@ -2,6 +2,7 @@
 // any program on the session bus may call it: every argument is answered or
 // refused, and a group larger than the menu is refused without being handled.
 #include "platform/linux/dbus_menu.h"
+#include "private_bus.h"
 
 #include <QApplication>
 #include <QDBusArgument>
@@ -11,9 +12,7 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QMenu>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <climits>
 #include <memory>
@@ -43,14 +42,6 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, HostEvent&)
 
 namespace {
 
-const QString kBusConfig = QStringLiteral(
-    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-    "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">"
-    "<busconfig><type>session</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>"
-    "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>"
-    "<allow own=\"*\"/></policy>"
-    "</busconfig>");
-
 // The entries of a layout, (ia{sv}av) with its children nested as variants.
 int entriesOf(const QDBusArgument& layout)
 {
@@ -76,8 +67,7 @@ class DBusMenuTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir busDir;
-    QProcess bus;
+    PrivateBus bus;
     std::unique_ptr<QMenu> menu;
     QAction* first = nullptr;
     QString menuService;
@@ -110,15 +100,8 @@ private slots:
     void initTestCase()
     {
         qDBusRegisterMetaType<HostEvent>();
-        QFile config(busDir.filePath(QStringLiteral("bus.conf")));
-        QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(kBusConfig.arg(busDir.path()).toUtf8());
-        config.close();
-        bus.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--config-file=") + config.fileName(), QStringLiteral("--nofork"),
-                   QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
-        QVERIFY(bus.waitForReadyRead(5000));
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+        const QString address = bus.start();
+        QVERIFY(!address.isEmpty());
 
         menu = std::make_unique<QMenu>();
         first = menu->addAction(QStringLiteral("one"));
@@ -139,8 +122,7 @@ private slots:
         menu.reset();
         QDBusConnection::disconnectFromBus(QStringLiteral("client"));
         QDBusConnection::disconnectFromBus(QStringLiteral("menu"));
-        bus.terminate();
-        bus.waitForFinished(5000);
+        bus.stop();
     }
 
     // The menu: root; one, sub (two, three), separator.
