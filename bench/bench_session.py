@@ -5,6 +5,7 @@ from the X server's own notice of the docking instead of a poll."""
 
 import os
 import select
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -16,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 import harness  # noqa: E402
 
-WATCHER_SCRIPT = os.path.join(HERE, "status_notifier_watcher.py")
+FAKE_SERVICE = os.path.join(HERE, "..", "tests", "e2e", "fake_bus_service.py")
 
 
 class Bus:
@@ -32,20 +33,14 @@ class Bus:
     def __enter__(self):
         if self.kind == "none":
             # A path where no bus can be: libdbus fails at once and starts none of its own.
-            self.address = "unix:path=" + os.path.join(self.directory, "no-bus")
+            self.address = harness.NO_BUS
             return self
-        config = os.path.join(self.directory, "bus.conf")
-        with open(config, "w") as f:
-            f.write(harness.BUS_CONFIG.format(dir=self.directory))
-        daemon = subprocess.Popen(["dbus-daemon", "--config-file", config, "--nofork",
-                                   "--print-address=1"], stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, text=True)
+        daemon, self.address = harness.start_bus(self.directory, dict(os.environ))
         self.processes.append(daemon)
-        self.address = read_line(daemon.stdout, "the bus address").strip()
         if self.kind == "watcher":
-            self.watcher = subprocess.Popen(["/usr/bin/python3", WATCHER_SCRIPT, self.address],
-                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                            text=True)
+            self.watcher = subprocess.Popen(["/usr/bin/python3", FAKE_SERVICE, "watcher", "working"],
+                                            env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address),
+                                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
             self.processes.append(self.watcher)
             if read_line(self.watcher.stdout, "the watcher").strip() != "ready":
                 raise RuntimeError("the StatusNotifierItem watcher did not start")
@@ -54,9 +49,7 @@ class Bus:
     def __exit__(self, *exc):
         for process in reversed(self.processes):
             harness.end_process(process)
-        for name in os.listdir(self.directory):
-            os.unlink(os.path.join(self.directory, name))
-        os.rmdir(self.directory)
+        shutil.rmtree(self.directory, ignore_errors=True)
         return False
 
     def registration(self, timeout):

@@ -4,13 +4,15 @@ name, then serves until killed.
   watcher silent           owns the StatusNotifierWatcher's name and answers nothing
   watcher stuck [SECONDS]  claims a host but never answers a registration; with
                            SECONDS, says StatusNotifierHostRegistered that often
-  watcher working          claims a host and takes every registration
+  watcher working          claims a host and takes every registration, printing
+                           "registered TIME SERVICE" (time.monotonic()) for each
   notifications error      answers each Notify with a spawn error, and prints its title
                            and text
   notifications silent     never answers a Notify
 """
 
 import sys
+import time
 
 from gi.repository import Gio, GLib
 
@@ -46,7 +48,9 @@ unanswered = []  # kept so that they are never answered, not even with an error
 
 def on_call(connection, sender, object_path, interface, method, parameters, invocation):
     if method == "RegisterStatusNotifierItem" and mode == "working":
-        items.append(parameters.unpack()[0])
+        service = parameters.unpack()[0]
+        items.append(service)
+        print(f"registered {time.monotonic():.6f} {service}", flush=True)
         invocation.return_value(None)
     elif method == "Notify" and mode == "error":
         print("notify", *parameters.unpack()[3:5], sep="\t", flush=True)
