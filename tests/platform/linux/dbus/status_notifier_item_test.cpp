@@ -1,8 +1,8 @@
 // The item's start on a private bus: the wait for its answer returns with the whole
 // answer (named, whether a watcher is there, registered, hosted or not), so that the
 // start never has to poll the event loop for the rest of it.
+#include "platform/linux/dbus/status_notifier_item.h"
 #include "platform/session_bus.h"
-#include "platform/status_notifier_item.h"
 #include "private_bus.h"
 
 #include <QApplication>
