@@ -12,7 +12,7 @@ public:
     FakeTrayBackend(QObject* parent, bool hosted) : TrayBackend(parent), hosted(hosted) {}
 
     bool visible = false;
-    QStringList balloons; // "title|text|timeout in ms"
+    QStringList balloons; // "title|text|timeout in ms", shown while the icon is
 
     void setHosted(bool on)
     {
@@ -28,7 +28,8 @@ public:
     void showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon,
                      int timeoutMs) override
     {
-        balloons << QStringLiteral("%1|%2|%3").arg(title, text).arg(timeoutMs);
+        if (visible)
+            balloons << QStringLiteral("%1|%2|%3").arg(title, text).arg(timeoutMs);
     }
 
 private:
