@@ -66,7 +66,8 @@ void CoolTrayIcon::setIcon(const QIcon& icon)
 
 void CoolTrayIcon::setPopupMenu(QMenu* popup)
 {
-    // Opened by hand wherever this program is clicked, with its bold default item.
+    // Opened by this program at a press on the icon, with its bold default item; a
+    // tray that draws menus itself gets a copy.
     menu = popup;
     for (TrayBackend* backend : backends)
         backend->setMenu(popup);
@@ -97,10 +98,10 @@ bool CoolTrayIcon::trayAvailable() const
 // too): the icon stands in the first that holds it, or waits in all of them for one.
 void CoolTrayIcon::showInOneTray()
 {
-    bool shown = false;
+    bool held = false;
     for (TrayBackend* backend : backends) {
-        backend->setVisible(!shown);
-        shown = shown || backend->isHosted();
+        backend->setVisible(!held);
+        held = held || backend->isHosted();
     }
 }
 
