@@ -167,7 +167,6 @@ public:
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return QCoreApplication::applicationName(); }
-    bool visible = true;
     QString status() const
     {
         return visible ? QStringLiteral("Active") : QStringLiteral("Passive");
@@ -183,6 +182,7 @@ public:
     ItemPixmaps noPixmaps() const { return {}; }
     ItemToolTip toolTip() const { return {}; }
     bool hasMenu = false;
+    bool visible = true;
 
     // On a Wayland session a menu of ours cannot be placed at the tray, and under
     // XWayland it gets no keys and stays open on a click on a Wayland window: the
