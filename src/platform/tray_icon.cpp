@@ -2,7 +2,6 @@
 
 #include "core/menu_anchor.h"
 #include "platform/process_start.h"
-#include "platform/tray_dock.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -11,6 +10,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -22,7 +22,11 @@ constexpr std::chrono::milliseconds kTrayWait{1300};
 // not hosted (and is shown as soon as the answer comes).
 constexpr int kHostWaitMs = 1000;
 
-bool trayAssumed = false;
+CoolTrayIcon::BackendMaker& backendMaker()
+{
+    static CoolTrayIcon::BackendMaker maker = makeTrayBackends;
+    return maker;
+}
 
 menu_anchor::Rect toRect(const QRect& rect)
 {
@@ -39,24 +43,34 @@ bool pointerIsCurrent()
 } // namespace
 
 CoolTrayIcon::CoolTrayIcon(QWidget* mainWindow)
-    : QObject(mainWindow), mainWindow(mainWindow), item(this), notification(this)
+    : QObject(mainWindow), mainWindow(mainWindow), backends(backendMaker()(this)),
+      notification(this)
 {
-    connect(&icon, &QSystemTrayIcon::activated, this, &CoolTrayIcon::onActivated);
-    connect(&item, &StatusNotifierItem::clicked, this, &CoolTrayIcon::onItemClicked);
-    connect(&item, &StatusNotifierItem::hostedChanged, this, &CoolTrayIcon::onItemHosted);
+    for (TrayBackend* backend : backends) {
+        connect(backend, &TrayBackend::clicked, this, &CoolTrayIcon::onClicked);
+        connect(backend, &TrayBackend::hostedChanged, this, &CoolTrayIcon::showInOneTray);
+    }
 }
 
-void CoolTrayIcon::setIcon(const QIcon& picture)
+void CoolTrayIcon::setBackendMaker(BackendMaker maker)
 {
-    icon.setIcon(picture);
-    item.setIcon(picture);
+    backendMaker() = maker ? std::move(maker) : makeTrayBackends;
+}
+
+void CoolTrayIcon::setIcon(const QIcon& icon)
+{
+    picture = icon;
+    for (TrayBackend* backend : backends)
+        backend->setIcon(icon);
 }
 
 void CoolTrayIcon::setPopupMenu(QMenu* popup)
 {
-    // Opened by hand wherever this program is clicked, with its bold default item.
+    // Opened by this program at a press on the icon, with its bold default item; a
+    // tray that draws menus itself gets a copy.
     menu = popup;
-    item.setMenu(popup);
+    for (TrayBackend* backend : backends)
+        backend->setMenu(popup);
 }
 
 void CoolTrayIcon::setLeftPopup(bool on)
@@ -67,37 +81,42 @@ void CoolTrayIcon::setLeftPopup(bool on)
 void CoolTrayIcon::finishLoading()
 {
     emit startup(showsMainForm);
-    item.start();
+    for (TrayBackend* backend : backends)
+        backend->start();
     waitForTray();
     if (!trayAvailable())
         showsMainForm = true;
-    // An XEmbed tray of a desktop that also hosts items would show the icon twice.
-    if (!item.isHosted())
-        icon.show();
+    showInOneTray();
 }
 
 bool CoolTrayIcon::trayAvailable() const
 {
-    return trayAssumed || item.isHosted() || systemTrayPresent();
+    return std::ranges::any_of(backends, &TrayBackend::isHosted);
 }
 
-void CoolTrayIcon::setTrayAssumed(bool assumed)
+// A desktop may offer several trays (XFCE's panel docks XEmbed icons and hosts items
+// too): the icon stands in the first that holds it, or waits in all of them for one.
+void CoolTrayIcon::showInOneTray()
 {
-    trayAssumed = assumed;
+    bool held = false;
+    for (TrayBackend* backend : backends) {
+        backend->setVisible(!held);
+        held = held || backend->isHosted();
+    }
 }
 
 void CoolTrayIcon::waitForTray()
 {
     const QDeadlineTimer trayWait(std::max<qint64>(0, (kTrayWait - sinceProcessStart()).count()));
     const QDeadlineTimer hostWait(kHostWaitMs);
-    item.awaitAnswer(hostWait);
+    for (TrayBackend* backend : backends)
+        backend->awaitAnswer(hostWait);
     const auto settled = [&] {
-        if (item.isHosted())
-            return true;
-        const bool answered = !item.isAsking() || hostWait.hasExpired();
-        // An X11 tray waits for the item's answer, lest the icon stand in it twice.
+        const bool answered =
+            hostWait.hasExpired() || std::ranges::none_of(backends, &TrayBackend::isAsking);
+        // A tray that is there waits for every answer, lest the icon stand in two.
         if (trayWait.hasExpired())
-            return answered || !systemTrayPresent();
+            return answered || !trayAvailable();
         return answered && trayAvailable();
     };
     while (!settled()) {
@@ -106,39 +125,30 @@ void CoolTrayIcon::waitForTray()
     }
 }
 
-void CoolTrayIcon::onItemHosted(bool hosted)
-{
-    icon.setVisible(!hosted);
-}
-
-void CoolTrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
+void CoolTrayIcon::onClicked(const TrayClick& click)
 {
     // A double click runs nothing: its first press has already opened the menu.
-    if (reason == QSystemTrayIcon::Context || (reason == QSystemTrayIcon::Trigger && leftPopup))
-        popupMenu(std::nullopt);
+    using Button = TrayClick::Button;
+    if (click.button == Button::Right || (click.button == Button::Left && leftPopup))
+        popupMenu(click);
 }
 
-void CoolTrayIcon::onItemClicked(std::optional<QPoint> at)
-{
-    popupMenu(at);
-}
-
-void CoolTrayIcon::popupMenu(std::optional<QPoint> hostPoint)
+void CoolTrayIcon::popupMenu(const TrayClick& click)
 {
     if (!menu)
         return;
-    menu_anchor::Click click;
-    if (hostPoint)
-        click.host = menu_anchor::Point{hostPoint->x(), hostPoint->y()};
+    menu_anchor::Click anchor;
+    if (click.hostPoint)
+        anchor.host = menu_anchor::Point{click.hostPoint->x(), click.hostPoint->y()};
     const QPoint pointer = QCursor::pos();
-    click.pointer = menu_anchor::Point{pointer.x(), pointer.y()};
-    click.pointerCurrent = pointerIsCurrent();
-    if (const QRect geometry = icon.geometry(); icon.isVisible() && geometry.isValid())
-        click.icon = toRect(geometry);
+    anchor.pointer = menu_anchor::Point{pointer.x(), pointer.y()};
+    anchor.pointerCurrent = pointerIsCurrent();
+    if (click.iconRect)
+        anchor.icon = toRect(*click.iconRect);
     std::vector<menu_anchor::Rect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.push_back(toRect(screen->geometry()));
-    const menu_anchor::Point at = menu_anchor::menuAnchor(click, screens);
+    const menu_anchor::Point at = menu_anchor::menuAnchor(anchor, screens);
     menu->popup(QPoint(at.x, at.y));
 }
 
@@ -163,22 +173,9 @@ void CoolTrayIcon::ShowBalloon(const QString& title, const QString& text,
     const QString shownText = text.left(255);
     const int timeoutMs = timeoutSeconds * 1000;
     // The desktop's service keeps the tray's picture; Qt's own item would swap it.
-    notification.show(shownTitle, shownText, icon.icon(), timeoutMs,
+    notification.show(shownTitle, shownText, picture, timeoutMs,
                       [this, shownTitle, shownText, kind, timeoutMs] {
-                          waitUntilPlaced();
-                          icon.showMessage(shownTitle, shownText, kind, timeoutMs);
+                          for (TrayBackend* backend : backends)
+                              backend->showMessage(shownTitle, shownText, kind, timeoutMs);
                       });
-}
-
-// An X11 tray docks the icon some time after it was added; a balloon shown before
-// that would stand in a corner of the screen, so wait a little for the dock.
-void CoolTrayIcon::waitUntilPlaced()
-{
-    if (!systemTrayPresent() || !icon.isVisible())
-        return;
-    const QDeadlineTimer deadline(2000);
-    while (!trayIconPlaced(icon) && !deadline.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(5);
-    }
 }

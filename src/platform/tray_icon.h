@@ -1,17 +1,18 @@
 // The notification-area icon: its picture, its menu opened by the left and the
 // right button, the start-up question whether the main window shows, the balloon,
-// and showing and hiding the main window. It docks in an XEmbed tray (and Windows'
-// notification area) through Qt, and in StatusNotifierItem trays as an item of
-// ours; without any tray the main window shows at start, and a tray that comes
-// later still gets the icon.
+// and showing and hiding the main window. It stands in one tray, through the first
+// of this system's ways to a tray that has one; without any tray the main window
+// shows at start, and a tray that comes later still gets the icon.
 #pragma once
 
 #include "platform/desktop_notification.h"
-#include "platform/status_notifier_item.h"
+#include "platform/tray_backend.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QSystemTrayIcon>
-#include <optional>
+#include <functional>
+#include <vector>
 
 class QMenu;
 class QWidget;
@@ -33,9 +34,11 @@ public:
     bool showMainForm() const { return showsMainForm; }
     // Some tray holds the icon, so a hidden main window can be reached again.
     bool trayAvailable() const;
-    // A tray is taken to be there whatever the desktop says: for widget tests on a
-    // platform that has none.
-    static void setTrayAssumed(bool assumed);
+
+    // Makes the backends of the icons made from now on, in place of the system's
+    // (none: the system's again): for tests, with trays of their own.
+    using BackendMaker = std::function<std::vector<TrayBackend*>(QObject* parent)>;
+    static void setBackendMaker(BackendMaker maker);
 
     void ShowMainWindow();
     void HideMainWindow();
@@ -46,17 +49,15 @@ signals:
     void startup(bool& showMainForm);
 
 private:
-    void onActivated(QSystemTrayIcon::ActivationReason reason);
-    void onItemClicked(std::optional<QPoint> at);
-    void onItemHosted(bool hosted);
-    void popupMenu(std::optional<QPoint> hostPoint);
+    void onClicked(const TrayClick& click);
+    void popupMenu(const TrayClick& click);
+    void showInOneTray();
     void waitForTray();
-    void waitUntilPlaced();
 
     QWidget* mainWindow;
-    QSystemTrayIcon icon;
-    StatusNotifierItem item;
+    std::vector<TrayBackend*> backends;
     DesktopNotification notification;
+    QIcon picture;
     QMenu* menu = nullptr;
     bool leftPopup = false;
     bool showsMainForm = true;

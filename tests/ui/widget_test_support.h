@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/clipboard.h"
+#include "platform/fake_tray_backend.h"
 #include "platform/tray_icon.h"
 #include "ui/input_box.h"
 #include "ui/muZinpod.h"
@@ -71,7 +72,10 @@ protected:
     void openWindow()
     {
         clipboard = installFakeClipboard();
-        CoolTrayIcon::setTrayAssumed(true);
+        // The offscreen platform has no tray: one of the test's own holds the icon.
+        CoolTrayIcon::setBackendMaker([](QObject* parent) {
+            return std::vector<TrayBackend*>{new FakeTrayBackend(parent, true)};
+        });
         window = std::make_unique<TfrmZinpod>();
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -85,6 +89,7 @@ protected:
         window.reset();
         box = nullptr;
         setClipboardBackend(nullptr);
+        CoolTrayIcon::setBackendMaker(nullptr);
         Terminating = false;
     }
 

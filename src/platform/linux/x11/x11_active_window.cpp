@@ -1,6 +1,6 @@
-#include "platform/linux/x11_active_window.h"
+#include "platform/linux/x11/x11_active_window.h"
 
-#include "platform/linux/x11_atom.h"
+#include "platform/linux/x11/x11_atom.h"
 
 #include <QGuiApplication>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // A menu offered as com.canonical.dbusmenu on a private bus, called by a client as
 // any program on the session bus may call it: every argument is answered or
 // refused, and a group larger than the menu is refused without being handled.
-#include "platform/linux/dbus_menu.h"
+#include "platform/linux/dbus/dbus_menu.h"
 #include "private_bus.h"
 
 #include <QApplication>

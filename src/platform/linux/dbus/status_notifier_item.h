@@ -3,15 +3,14 @@
 // watcher whenever one is there and follows it when it goes and comes back.
 #pragma once
 
+#include "platform/tray_backend.h"
+
 #include <QDeadlineTimer>
 #include <QIcon>
 #include <QMenu>
-#include <QObject>
-#include <QPoint>
 #include <memory>
-#include <optional>
 
-class StatusNotifierItem : public QObject
+class StatusNotifierItem : public TrayBackend
 {
     Q_OBJECT
 
@@ -19,26 +18,25 @@ public:
     explicit StatusNotifierItem(QObject* parent = nullptr);
     ~StatusNotifierItem() override;
 
-    void setIcon(const QIcon& icon);
+    void setIcon(const QIcon& icon) override;
     // The menu the tray may draw itself (its right button; both buttons on a Wayland
     // session, where a menu of the program's own cannot work at the tray).
-    void setMenu(QMenu* menu);
+    void setMenu(QMenu* menu) override;
     // Starts following the watcher and registers when a tray hosts items; returns at
     // once, the answers come to the event loop.
-    void start();
-    // Registered with a watcher that has a tray drawing the items.
-    bool isHosted() const;
+    void start() override;
     // Still asking the bus whether a tray shows the item; the answer is there, or counts
     // as not hosted, within a second of start().
-    bool isAsking() const;
-    // Waits for that answer, giving up at `deadline` between questions, running nothing
-    // else meanwhile: a tray's calls to the item wait for the event loop.
-    void awaitAnswer(QDeadlineTimer deadline);
-
-signals:
-    void hostedChanged(bool hosted);
-    // A left or right click on the icon, with the point the host gives, if any.
-    void clicked(std::optional<QPoint> at);
+    bool isAsking() const override;
+    // Waits for that answer between questions: a tray's calls to the item wait for the
+    // event loop.
+    void awaitAnswer(QDeadlineTimer deadline) override;
+    // Registered with a watcher that has a tray drawing the items.
+    bool isHosted() const override;
+    // A hidden item stays registered as passive, which trays leave out.
+    void setVisible(bool visible) override;
+    // Trays show an item's notices through the desktop's notification service.
+    void showMessage(const QString&, const QString&, QSystemTrayIcon::MessageIcon, int) override {}
 
 private slots:
     void registerWithWatcher();

@@ -1,5 +1,5 @@
 // zwlr_data_control_manager_v1: wlroots compositors (sway) and KWin.
-#include "platform/linux/selection_control.h"
+#include "platform/linux/wayland/selection_control.h"
 
 #include <unistd.h>
 #include <utility>

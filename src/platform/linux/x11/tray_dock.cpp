@@ -1,6 +1,6 @@
 #include "platform/tray_dock.h"
 
-#include "platform/linux/x11_atom.h"
+#include "platform/linux/x11/x11_atom.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // The seat's selection is a module of its own, loaded at the start of a Wayland
 // session: on X11 the program never loads libwayland-client at all.
-#include "platform/linux/seat_clipboard_module.h"
+#include "platform/linux/wayland/seat_clipboard_module.h"
 #include "platform/seat_clipboard.h"
 
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "platform/linux/dbus_menu.h"
+#include "platform/linux/dbus/dbus_menu.h"
 
 #include <QAction>
 #include <QActionEvent>

@@ -2,6 +2,8 @@
 // ended with the test.
 #pragma once
 
+#include "platform/session_bus.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -25,6 +27,17 @@ public:
         if (!daemon.waitForReadyRead(5000))
             return {};
         return QString::fromUtf8(daemon.readLine()).trimmed();
+    }
+
+    // Started as the session bus of this program, which has not asked for one yet.
+    QString startAsSessionBus()
+    {
+        const QString address = start();
+        if (!address.isEmpty()) {
+            qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+            settleSessionBus();
+        }
+        return address;
     }
 
     void stop()

@@ -1,4 +1,4 @@
-#include "platform/linux/seat_clipboard_module.h"
+#include "platform/linux/wayland/seat_clipboard_module.h"
 
 #include "platform/seat_clipboard.h"
 

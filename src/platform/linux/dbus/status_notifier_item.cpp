@@ -1,8 +1,8 @@
-#include "platform/status_notifier_item.h"
+#include "platform/linux/dbus/status_notifier_item.h"
 
 #include "platform/display.h"
-#include "platform/linux/dbus_menu.h"
-#include "platform/linux/session_bus_connection.h"
+#include "platform/linux/dbus/dbus_menu.h"
+#include "platform/linux/dbus/session_bus_connection.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
@@ -167,7 +167,10 @@ public:
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return QCoreApplication::applicationName(); }
-    QString status() const { return QStringLiteral("Active"); }
+    QString status() const
+    {
+        return visible ? QStringLiteral("Active") : QStringLiteral("Passive");
+    }
     int windowId() const { return 0; }
     QString noName() const { return {}; }
     ItemPixmaps iconPixmap() const
@@ -179,6 +182,7 @@ public:
     ItemPixmaps noPixmaps() const { return {}; }
     ItemToolTip toolTip() const { return {}; }
     bool hasMenu = false;
+    bool visible = true;
 
     // On a Wayland session a menu of ours cannot be placed at the tray, and under
     // XWayland it gets no keys and stays open on a click on a Wayland window: the
@@ -187,19 +191,26 @@ public:
     QDBusObjectPath menu() const { return QDBusObjectPath(hasMenu ? kMenuPath : kNoMenuPath); }
 
 public slots:
-    void Activate(int x, int y, const QDBusMessage& call) { click(x, y, call); }
-    void ContextMenu(int x, int y, const QDBusMessage& call) { click(x, y, call); }
+    void Activate(int x, int y, const QDBusMessage& call)
+    {
+        click(TrayClick::Button::Left, x, y, call);
+    }
+    void ContextMenu(int x, int y, const QDBusMessage& call)
+    {
+        click(TrayClick::Button::Right, x, y, call);
+    }
     void SecondaryActivate(int, int) {}
     void Scroll(int, const QString&) {}
 
 signals:
     void NewIcon();
+    void NewStatus(const QString& status);
 
 private:
-    void click(int x, int y, const QDBusMessage& call)
+    void click(TrayClick::Button button, int x, int y, const QDBusMessage& call)
     {
         if (!onWaylandSession()) {
-            emit item->clicked(QPoint(x, y));
+            emit item->clicked({button, QPoint(x, y), std::nullopt});
             return;
         }
         call.setDelayedReply(true);
@@ -235,7 +246,7 @@ struct StatusNotifierItem::Private
     }
 };
 
-StatusNotifierItem::StatusNotifierItem(QObject* parent) : QObject(parent), d(new Private)
+StatusNotifierItem::StatusNotifierItem(QObject* parent) : TrayBackend(parent), d(new Private)
 {
     qDBusRegisterMetaType<ItemPixmap>();
     qDBusRegisterMetaType<ItemPixmaps>();
@@ -269,6 +280,12 @@ void StatusNotifierItem::setMenu(QMenu* menu)
 bool StatusNotifierItem::isHosted() const
 {
     return d->hosted;
+}
+
+void StatusNotifierItem::setVisible(bool visible)
+{
+    if (std::exchange(d->adaptor->visible, visible) != visible)
+        emit d->adaptor->NewStatus(d->adaptor->status());
 }
 
 bool StatusNotifierItem::isAsking() const

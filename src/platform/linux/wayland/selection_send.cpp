@@ -1,4 +1,4 @@
-#include "platform/linux/selection_send.h"
+#include "platform/linux/wayland/selection_send.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

@@ -4,9 +4,9 @@
 // compositor; its answers arrive through a socket notifier.
 #include "platform/seat_clipboard.h"
 
-#include "platform/linux/selection_control.h"
-#include "platform/linux/selection_send.h"
-#include "platform/linux/x11_active_window.h"
+#include "platform/linux/wayland/selection_control.h"
+#include "platform/linux/wayland/selection_send.h"
+#include "platform/linux/x11/x11_active_window.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

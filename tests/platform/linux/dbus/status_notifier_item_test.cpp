@@ -1,8 +1,7 @@
 // The item's start on a private bus: the wait for its answer returns with the whole
 // answer (named, whether a watcher is there, registered, hosted or not), so that the
 // start never has to poll the event loop for the rest of it.
-#include "platform/session_bus.h"
-#include "platform/status_notifier_item.h"
+#include "platform/linux/dbus/status_notifier_item.h"
 #include "private_bus.h"
 
 #include <QApplication>
@@ -56,10 +55,8 @@ class StatusNotifierItemTest : public QObject
 private slots:
     void initTestCase()
     {
-        const QString address = bus.start();
+        const QString address = bus.startAsSessionBus();
         QVERIFY(!address.isEmpty());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-        settleSessionBus();
         QVERIFY(QDBusConnection::connectToBus(address, QStringLiteral("watcher")).isConnected());
         watcherThread.start();
     }

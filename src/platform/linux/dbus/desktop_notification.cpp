@@ -1,6 +1,6 @@
 #include "platform/desktop_notification.h"
 
-#include "platform/linux/session_bus_connection.h"
+#include "platform/linux/dbus/session_bus_connection.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>

@@ -1,7 +1,7 @@
 #include "platform/selection_read.h"
 
 #include "core/input_text.h"
-#include "platform/linux/x11_atom.h"
+#include "platform/linux/x11/x11_atom.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "platform/window_actions.h"
 
-#include "platform/linux/x11_atom.h"
+#include "platform/linux/x11/x11_atom.h"
 
 #include <QGuiApplication>
 #include <QWidget>

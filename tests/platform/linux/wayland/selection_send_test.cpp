@@ -1,5 +1,5 @@
-#include "core_application.h"
-#include "platform/linux/selection_send.h"
+#include "../../core_application.h"
+#include "platform/linux/wayland/selection_send.h"
 
 #include <QCoreApplication>
 #include <fcntl.h>

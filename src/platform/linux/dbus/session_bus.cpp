@@ -1,6 +1,6 @@
 #include "platform/session_bus.h"
 
-#include "platform/linux/session_bus_connection.h"
+#include "platform/linux/dbus/session_bus_connection.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusInterface>
