@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 #include <ranges>
 
@@ -30,6 +31,40 @@ QString toDocumentText(std::u16string_view modelText)
         text.begin(), text.end(), [](QChar c) { return isFrameMarker(c.unicode()); },
         QChar::ReplacementCharacter);
     return text;
+}
+
+struct Unchanged
+{
+    qsizetype head;
+    qsizetype tail;
+};
+
+// What a replacement of `before` by `after` leaves as it was at either end, never
+// ending inside a surrogate pair. The document then changes only in between: Qt
+// lays out again only the block that changed, and a screen reader hears of the
+// inserted text rather than of the whole line written anew.
+Unchanged unchangedEnds(QStringView before, QStringView after)
+{
+    const qsizetype most = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < most && before[head] == after[head])
+        ++head;
+    if (head > 0 && before[head - 1].isHighSurrogate())
+        --head;
+    qsizetype tail = 0;
+    while (tail < most - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    if (tail > 0 && before[before.size() - tail].isLowSurrogate())
+        --tail;
+    return {head, tail};
+}
+
+// Qt shapes a block's text when it lays it out and, unless told to keep them, throws
+// the glyphs away at once: placing the caret and each repaint would shape the whole
+// block again. A change of its text still discards them.
+void keepShapes(const QTextBlock& block)
+{
+    block.layout()->setCacheEnabled(true);
 }
 
 bool insertsText(const QKeyEvent* event)
@@ -56,12 +91,6 @@ InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     document()->setDocumentMargin(1);
-    // Every edit lays the caret's whole line out again; shaping only the scripts that
-    // need it (Arabic and the like) halves that time. Only the strategy is set here,
-    // so the box still takes the window's families and size.
-    QFont unshaped;
-    unshaped.setStyleStrategy(QFont::PreferNoShaping);
-    setFont(unshaped);
     setBackground(palette().color(QPalette::Active, QPalette::Base));
     watchDrops();
     connect(document(), &QTextDocument::contentsChange, this, &InputBox::followChange);
@@ -96,15 +125,21 @@ input_text::Selection InputBox::modelSelection() const
 
 void InputBox::replaceModelRange(const input_text::Replacement& replacement)
 {
+    const int start = documentPosition(replacement.start);
+    const int end = documentPosition(replacement.start + replacement.length);
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    const QString text = toDocumentText(replacement.text);
+    const Unchanged same = unchangedEnds(cursor.selectedText(), text);
+
     // Switching undo off and on again empties the undo history, as a replacement
     // that is not to be undone must.
     document()->setUndoRedoEnabled(false);
-    QTextCursor cursor(document());
     cursor.beginEditBlock();
-    cursor.setPosition(documentPosition(replacement.start));
-    cursor.setPosition(documentPosition(replacement.start + replacement.length),
-                       QTextCursor::KeepAnchor);
-    cursor.insertText(toDocumentText(replacement.text));
+    cursor.setPosition(start + int(same.head));
+    cursor.setPosition(end - int(same.tail), QTextCursor::KeepAnchor);
+    cursor.insertText(text.sliced(same.head, text.size() - same.head - same.tail));
     cursor.endEditBlock();
     document()->setUndoRedoEnabled(true);
 }
@@ -243,9 +278,13 @@ void InputBox::followChange(int position, int removed, int added)
     const auto first = std::upper_bound(lineStarts.begin(), lineStarts.end(), position);
     const auto behind = std::upper_bound(first, lineStarts.end(), position + removed);
     std::vector<int> starts(lineStarts.begin(), first);
-    for (QTextBlock block = document()->findBlock(position).next();
-         block.isValid() && block.position() <= position + added; block = block.next())
+    QTextBlock block = document()->findBlock(position);
+    keepShapes(block);
+    for (block = block.next(); block.isValid() && block.position() <= position + added;
+         block = block.next()) {
+        keepShapes(block);
         starts.push_back(block.position());
+    }
     for (auto moved = behind; moved != lineStarts.end(); ++moved)
         starts.push_back(*moved + added - removed);
     lineStarts = std::move(starts);

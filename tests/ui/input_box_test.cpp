@@ -303,6 +303,55 @@ private slots:
         }
     }
 
+    // The caret's line is written back whole, but the document changes only where it
+    // differs: Qt then lays out that block alone, and a screen reader, told of the
+    // change the document reports, hears the inserted text instead of the whole line.
+    // A surrogate pair is replaced whole, never half of it.
+    void anInsertionChangesTheDocumentOnlyWhereItDiffers_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QList<int>>("change"); // position, removed, added
+        QTest::newRow("mid-line") << QStringLiteral("ab\r\ncd") << 5 << QStringLiteral("\u2605")
+                                  << QStringLiteral("ab\r\nc\u2605d") << QList<int>{4, 0, 1};
+        QTest::newRow("the same letter as behind the caret")
+            << QStringLiteral("aa") << 1 << QStringLiteral("a") << QStringLiteral("aaa")
+            << QList<int>{2, 0, 1};
+        QTest::newRow("a pair before a pair of the same high unit")
+            << QStringLiteral("\U0001F600") << 0 << QStringLiteral("\U0001F601")
+            << QStringLiteral("\U0001F601\U0001F600") << QList<int>{0, 0, 2};
+        QTest::newRow("a pair behind a pair of the same high unit")
+            << QStringLiteral("\U0001F600") << 2 << QStringLiteral("\U0001F601")
+            << QStringLiteral("\U0001F600\U0001F601") << QList<int>{2, 0, 2};
+        QTest::newRow("lines") << QStringLiteral("abcd") << 2 << QStringLiteral("1\r\n2")
+                               << QStringLiteral("ab1\r\n2cd") << QList<int>{2, 0, 3};
+        QTest::newRow("nothing, on a line that is not empty")
+            << QStringLiteral("ab") << 1 << QString() << QStringLiteral("ab") << QList<int>{};
+    }
+
+    void anInsertionChangesTheDocumentOnlyWhereItDiffers()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, caret);
+        QFETCH(QString, inserted);
+        QFETCH(QString, after);
+        QFETCH(QList<int>, change);
+        window->InsertAtCaret(toU16(before));
+        box->setModelCaret(std::size_t(caret));
+        clipboard->writes.clear();
+        QList<int> changes;
+        connect(
+            box->document(), &QTextDocument::contentsChange, box,
+            [&](int position, int removed, int added) { changes << position << removed << added; });
+        window->InsertAtCaret(toU16(inserted));
+        QCOMPARE(changes, change);
+        QCOMPARE(text(), after);
+        QCOMPARE(clipboard->writes, QStringList{after});
+        QCOMPARE(box->modelSelection().end, std::size_t(caret + toU16(inserted).size()));
+    }
+
     void oddUnitsGoInWithoutLoss()
     {
         window->InsertAtCaret(u"ab");
