@@ -109,9 +109,8 @@ QWidget* page(QTabWidget* pages, std::string_view name, const QString& tabText)
 QComboBox* dropDownList(QWidget* parent, std::string_view name, const QRect& geometry,
                         std::span<const std::u16string_view> entries)
 {
-    auto* list = named(new QComboBox(parent), name);
+    auto* list = named(new DropDownBox(parent), name);
     list->setGeometry(geometry);
-    list->setItemDelegate(new DropDownRows(list));
     for (std::u16string_view text : entries)
         list->addItem(toQString(text));
     return list;
