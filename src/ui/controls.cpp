@@ -4,7 +4,7 @@
 #include "ui/drop_down_rows.h"
 #include "ui/qt_text.h"
 
-#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 QString controlName(std::string_view name)
 {
@@ -36,14 +37,55 @@ QLabel* label(QWidget* parent, std::string_view name, const QRect& geometry, con
     return created;
 }
 
+namespace {
+
+// Runs a fitting once, when the widget's window is first shown: measuring a text loads
+// its fonts, and a window that stays hidden does without them. (Polishing comes too
+// early for that: Qt polishes every new widget from the event loop, shown or not.)
+class FitWhenShown : public QObject
+{
+public:
+    FitWhenShown(QWidget* widget, std::function<void()> fit)
+        : QObject(widget), window(widget->window()), fit(std::move(fit))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window && event->type() == QEvent::Show) {
+            window->removeEventFilter(this);
+            fit();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window;
+    std::function<void()> fit;
+};
+
+} // namespace
+
+void whenShown(QWidget* widget, std::function<void()> fit)
+{
+    if (widget->window()->isVisible())
+        fit();
+    else
+        new FitWhenShown(widget, std::move(fit));
+}
+
 void sizeToText(QLabel* label)
 {
-    label->resize(label->sizeHint().width(), label->height());
+    whenShown(label, [label] { label->resize(label->sizeHint().width(), label->height()); });
 }
 
 void widenToText(QLabel* label)
 {
-    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    whenShown(label, [label] {
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    });
 }
 
 ClickLabel* linkLabel(QWidget* parent, std::string_view name, const QRect& geometry,
@@ -52,13 +94,16 @@ ClickLabel* linkLabel(QWidget* parent, std::string_view name, const QRect& geome
 {
     auto* link = named(new ClickLabel(QAccessible::Link, parent), name);
     link->setText(text);
-    QRect fitted = geometry;
-    const int needed = link->sizeHint().width();
-    if (needed > fitted.width() && alignment == Qt::AlignRight)
-        fitted.setLeft(fitted.right() + 1 - needed);
-    else if (needed > fitted.width())
-        fitted.adjust(-(needed - fitted.width()) / 2, 0, (needed - fitted.width() + 1) / 2, 0);
-    link->setGeometry(fitted);
+    link->setGeometry(geometry);
+    whenShown(link, [link, alignment] {
+        QRect fitted = link->geometry();
+        const int needed = link->sizeHint().width();
+        if (needed > fitted.width() && alignment == Qt::AlignRight)
+            fitted.setLeft(fitted.right() + 1 - needed);
+        else if (needed > fitted.width())
+            fitted.adjust(-(needed - fitted.width()) / 2, 0, (needed - fitted.width() + 1) / 2, 0);
+        link->setGeometry(fitted);
+    });
     link->setToolTip(hint);
     link->setAlignment(alignment | Qt::AlignVCenter);
     link->setTextColour(atRest);

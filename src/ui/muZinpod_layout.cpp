@@ -67,7 +67,9 @@ void TfrmZinpod::createPictureAndTipsPages(QWidget* gifPage, QWidget* tipsPage)
     for (QLabel* tip : {first, second}) {
         tip->setWordWrap(true);
         tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        tip->resize(tip->width(), std::max(tip->height(), tip->heightForWidth(tip->width())));
+        whenShown(tip, [tip] {
+            tip->resize(tip->width(), std::max(tip->height(), tip->heightForWidth(tip->width())));
+        });
     }
     lbEmoticonsLinks = linkLabel(tipsPage, "lbEmoticonsLinks", QRect(182, 140, 104, 14),
                                  QStringLiteral("이모티콘 관련 링크"), QStringLiteral("Click now!"),
