@@ -39,14 +39,14 @@ QLabel* label(QWidget* parent, std::string_view name, const QRect& geometry, con
 
 namespace {
 
-// Runs a fitting once, when the widget's window is first shown: measuring a text loads
-// its fonts, and a window that stays hidden does without them. (Polishing comes too
-// early for that: Qt polishes every new widget from the event loop, shown or not.)
-class FitWhenShown : public QObject
+// Runs once, when the widget's window is first shown: measuring a text loads its fonts,
+// and a window that stays hidden does without them. (Polishing comes too early for
+// that: Qt polishes every new widget from the event loop, shown or not.)
+class FirstShowWatch : public QObject
 {
 public:
-    FitWhenShown(QWidget* widget, std::function<void()> fit)
-        : QObject(widget), window(widget->window()), fit(std::move(fit))
+    FirstShowWatch(QWidget* widget, std::function<void()> work)
+        : QObject(widget), window(widget->window()), work(std::move(work))
     {
         window->installEventFilter(this);
     }
@@ -55,7 +55,7 @@ public:
     {
         if (watched == window && event->type() == QEvent::Show) {
             window->removeEventFilter(this);
-            fit();
+            work();
             deleteLater();
         }
         return false;
@@ -63,17 +63,17 @@ public:
 
 private:
     QWidget* window;
-    std::function<void()> fit;
+    std::function<void()> work;
 };
 
 } // namespace
 
-void whenShown(QWidget* widget, std::function<void()> fit)
+void whenShown(QWidget* widget, std::function<void()> work)
 {
     if (widget->window()->isVisible())
-        fit();
+        work();
     else
-        new FitWhenShown(widget, std::move(fit));
+        new FirstShowWatch(widget, std::move(work));
 }
 
 void sizeToText(QLabel* label)

@@ -79,7 +79,6 @@ void TfrmZinpod::showEvent(QShowEvent* event)
 {
     if (!placed) {
         placed = true;
-        prepareFirstShow();
         centreOnWorkArea(this);
         // Only here: Qt gives an application-wide icon, at every size, to each of its
         // windows (the tray's and every popup's too), which costs the start dearly.

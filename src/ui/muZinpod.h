@@ -147,10 +147,7 @@ private:
     void createClearPictures();
     void createPictureAndTipsPages(QWidget* gifPage, QWidget* tipsPage);
     void createStatusBar();
-    // What only a shown window needs: made at its first show.
-    void prepareFirstShow();
     QLabel* lbVer = nullptr;
-    QLabel* imgGIFs = nullptr;
 
     // muZinpod_input.cpp
     void createInputBox();

@@ -48,8 +48,10 @@ void TfrmZinpod::createClearPictures()
 
 void TfrmZinpod::createPictureAndTipsPages(QWidget* gifPage, QWidget* tipsPage)
 {
-    imgGIFs = label(gifPage, "imgGIFs", QRect(34, 23, 400, 100), QString());
-    imgGIFs->setAlignment(Qt::AlignCenter);
+    QLabel* gifs = label(gifPage, "imgGIFs", QRect(34, 23, 400, 100), QString());
+    gifs->setAlignment(Qt::AlignCenter);
+    // Decoded, the picture holds 160 KiB that a window never shown has no use for.
+    whenShown(gifs, [gifs] { gifs->setPixmap(QPixmap(QStringLiteral(":/assets/emoticons.gif"))); });
     lbGoGIF = linkLabel(gifPage, "lbGoGIF", QRect(127, 140, 214, 14),
                         QStringLiteral("움직이는 GIF 애니메이션 모음 바로가기"),
                         QStringLiteral("Click now!"), Qt::black, Qt::AlignHCenter);
@@ -77,12 +79,6 @@ void TfrmZinpod::createPictureAndTipsPages(QWidget* gifPage, QWidget* tipsPage)
     connectLinkLabel(lbEmoticonsLinks, &TfrmZinpod::lbEmoticonsLinksClick,
                      &TfrmZinpod::lbEmoticonsLinksMouseEnter,
                      &TfrmZinpod::lbEmoticonsLinksMouseLeave);
-}
-
-// The picture, decoded, holds 160 KiB that a window never shown has no use for.
-void TfrmZinpod::prepareFirstShow()
-{
-    imgGIFs->setPixmap(QPixmap(QStringLiteral(":/assets/emoticons.gif")));
 }
 
 void TfrmZinpod::createStatusBar()
