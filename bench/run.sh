@@ -33,6 +33,10 @@ echo
 echo "== footprint: zinpod beside the baseline tray program"
 /usr/bin/python3 bench/footprint.py --build-dir build-bench "${quick[@]}" "${before[@]}"
 
+echo
+echo "== resident memory by mapping: zinpod beside the baseline tray program"
+/usr/bin/python3 bench/mappings.py --build-dir build-bench "${before[@]}"
+
 runtime_dir="$(mktemp -d)"
 trap 'rm -rf "$runtime_dir"' EXIT
 edit_benchmarks=(build-bench/bench/edit_benchmark)

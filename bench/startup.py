@@ -55,7 +55,9 @@ def in_panel(session, panel, program):
     return re.search(r"\(\"%s\" " % re.escape(program.instance), tree) is not None
 
 
-def run_once(session, bus, watch, panel, program, number):
+def start_and_read(session, bus, watch, panel, program, number, read):
+    """Starts the program, waits for its icon to dock, and gives the time that took,
+    in ms, with what `read` gives for its process id RSS_AFTER_SECONDS after the exec."""
     runtime_dir = tempfile.mkdtemp(prefix="zinpod-bench-")
     os.chmod(runtime_dir, 0o700)
     env = dict(session.env, XDG_RUNTIME_DIR=runtime_dir, DBUS_SESSION_BUS_ADDRESS=bus.address,
@@ -67,12 +69,16 @@ def run_once(session, bus, watch, panel, program, number):
     try:
         docked = bus.registration(10) if bus.watcher else watch.docked(program.instance, 10)
         time.sleep(max(0.0, started + RSS_AFTER_SECONDS - time.monotonic()))
-        figures = {"start_ms": (docked - started) * 1000, "rss_mib": resident_mib(process.pid)}
+        return (docked - started) * 1000, read(process.pid)
     finally:
         harness.end_process(process)
         shutil.rmtree(runtime_dir, ignore_errors=True)
         harness.wait_for(lambda: not in_panel(session, panel, program), what="the icon gone")
-    return figures
+
+
+def run_once(session, bus, watch, panel, program, number):
+    start_ms, rss_mib = start_and_read(session, bus, watch, panel, program, number, resident_mib)
+    return {"start_ms": start_ms, "rss_mib": rss_mib}
 
 
 def summary(values, digits):

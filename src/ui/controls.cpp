@@ -4,7 +4,7 @@
 #include "ui/drop_down_rows.h"
 #include "ui/qt_text.h"
 
-#include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 QString controlName(std::string_view name)
 {
@@ -36,14 +37,55 @@ QLabel* label(QWidget* parent, std::string_view name, const QRect& geometry, con
     return created;
 }
 
+namespace {
+
+// Runs once, when the widget's window is first shown: measuring a text loads its fonts,
+// and a window that stays hidden does without them. (Polishing comes too early for
+// that: Qt polishes every new widget from the event loop, shown or not.)
+class FirstShowWatch : public QObject
+{
+public:
+    FirstShowWatch(QWidget* widget, std::function<void()> work)
+        : QObject(widget), window(widget->window()), work(std::move(work))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window && event->type() == QEvent::Show) {
+            window->removeEventFilter(this);
+            work();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* window;
+    std::function<void()> work;
+};
+
+} // namespace
+
+void whenShown(QWidget* widget, std::function<void()> work)
+{
+    if (widget->window()->isVisible())
+        work();
+    else
+        new FirstShowWatch(widget, std::move(work));
+}
+
 void sizeToText(QLabel* label)
 {
-    label->resize(label->sizeHint().width(), label->height());
+    whenShown(label, [label] { label->resize(label->sizeHint().width(), label->height()); });
 }
 
 void widenToText(QLabel* label)
 {
-    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    whenShown(label, [label] {
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    });
 }
 
 ClickLabel* linkLabel(QWidget* parent, std::string_view name, const QRect& geometry,
@@ -52,13 +94,16 @@ ClickLabel* linkLabel(QWidget* parent, std::string_view name, const QRect& geome
 {
     auto* link = named(new ClickLabel(QAccessible::Link, parent), name);
     link->setText(text);
-    QRect fitted = geometry;
-    const int needed = link->sizeHint().width();
-    if (needed > fitted.width() && alignment == Qt::AlignRight)
-        fitted.setLeft(fitted.right() + 1 - needed);
-    else if (needed > fitted.width())
-        fitted.adjust(-(needed - fitted.width()) / 2, 0, (needed - fitted.width() + 1) / 2, 0);
-    link->setGeometry(fitted);
+    link->setGeometry(geometry);
+    whenShown(link, [link, alignment] {
+        QRect fitted = link->geometry();
+        const int needed = link->sizeHint().width();
+        if (needed > fitted.width() && alignment == Qt::AlignRight)
+            fitted.setLeft(fitted.right() + 1 - needed);
+        else if (needed > fitted.width())
+            fitted.adjust(-(needed - fitted.width()) / 2, 0, (needed - fitted.width() + 1) / 2, 0);
+        link->setGeometry(fitted);
+    });
     link->setToolTip(hint);
     link->setAlignment(alignment | Qt::AlignVCenter);
     link->setTextColour(atRest);
@@ -109,9 +154,8 @@ QWidget* page(QTabWidget* pages, std::string_view name, const QString& tabText)
 QComboBox* dropDownList(QWidget* parent, std::string_view name, const QRect& geometry,
                         std::span<const std::u16string_view> entries)
 {
-    auto* list = named(new QComboBox(parent), name);
+    auto* list = named(new DropDownBox(parent), name);
     list->setGeometry(geometry);
-    list->setItemDelegate(new DropDownRows(list));
     for (std::u16string_view text : entries)
         list->addItem(toQString(text));
     return list;

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <Qt>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -39,6 +40,9 @@ template <typename T> T* named(T* object, std::string_view name)
 QToolButton* flatButton(QWidget* parent, std::string_view name, const QRect& geometry,
                         const QString& caption = {});
 QLabel* label(QWidget* parent, std::string_view name, const QRect& geometry, const QString& text);
+// What only a shown window needs (a fitting to a text, a picture) waits for the first
+// show of the widget's window; it runs at once if the window shows already.
+void whenShown(QWidget* widget, std::function<void()> work);
 // The label's width follows its text, the left edge fixed.
 void sizeToText(QLabel* label);
 // Wider where a substitute font needs it, never narrower; the left edge fixed.

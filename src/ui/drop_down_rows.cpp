@@ -35,3 +35,10 @@ void DropDownRows::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->drawText(QPointF(area.left(), baseline), text);
     painter->restore();
 }
+
+void DropDownBox::showPopup()
+{
+    if (!dynamic_cast<DropDownRows*>(itemDelegate()))
+        setItemDelegate(new DropDownRows(this));
+    QComboBox::showPopup();
+}

@@ -2,6 +2,7 @@
 // even the 51 entries of cbShapes show at once on an 800 px high screen.
 #pragma once
 
+#include <QComboBox>
 #include <QStyledItemDelegate>
 
 class DropDownRows : public QStyledItemDelegate
@@ -16,4 +17,14 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+};
+
+// A list that gets its popup rows when it first opens: until then Qt makes no popup,
+// and a window that is never shown holds no list views.
+class DropDownBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override;
 };

@@ -49,8 +49,9 @@ void TfrmZinpod::createClearPictures()
 void TfrmZinpod::createPictureAndTipsPages(QWidget* gifPage, QWidget* tipsPage)
 {
     QLabel* gifs = label(gifPage, "imgGIFs", QRect(34, 23, 400, 100), QString());
-    gifs->setPixmap(QPixmap(QStringLiteral(":/assets/emoticons.gif")));
     gifs->setAlignment(Qt::AlignCenter);
+    // Decoded, the picture holds 160 KiB that a window never shown has no use for.
+    whenShown(gifs, [gifs] { gifs->setPixmap(QPixmap(QStringLiteral(":/assets/emoticons.gif"))); });
     lbGoGIF = linkLabel(gifPage, "lbGoGIF", QRect(127, 140, 214, 14),
                         QStringLiteral("움직이는 GIF 애니메이션 모음 바로가기"),
                         QStringLiteral("Click now!"), Qt::black, Qt::AlignHCenter);
@@ -68,7 +69,9 @@ void TfrmZinpod::createPictureAndTipsPages(QWidget* gifPage, QWidget* tipsPage)
     for (QLabel* tip : {first, second}) {
         tip->setWordWrap(true);
         tip->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        tip->resize(tip->width(), std::max(tip->height(), tip->heightForWidth(tip->width())));
+        whenShown(tip, [tip] {
+            tip->resize(tip->width(), std::max(tip->height(), tip->heightForWidth(tip->width())));
+        });
     }
     lbEmoticonsLinks = linkLabel(tipsPage, "lbEmoticonsLinks", QRect(182, 140, 104, 14),
                                  QStringLiteral("이모티콘 관련 링크"), QStringLiteral("Click now!"),

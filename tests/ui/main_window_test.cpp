@@ -146,6 +146,9 @@ private slots:
         QStringList spilling;
         for (const catalogue::DropDownList& entry : catalogue::kDropDownLists) {
             auto* list = child<QComboBox>(entry.name.data());
+            // The rows are the opened popup's.
+            list->showPopup();
+            list->hidePopup();
             QAbstractItemView* view = list->view();
             const int height = view->sizeHintForRow(0);
             QVERIFY(height >= 14);

@@ -69,8 +69,11 @@ struct DropOffer
 class DropWatch : public QAbstractNativeEventFilter
 {
 public:
+    // The atoms are asked for at the start and their answers read at the first client
+    // message, when they have as a rule long arrived: the start waits for neither.
     explicit DropWatch(xcb_connection_t* connection)
-        : enter_(internAtom(connection, "XdndEnter")), drop_(internAtom(connection, "XdndDrop"))
+        : connection_(connection), enterQuestion_(askForAtom(connection, "XdndEnter")),
+          dropQuestion_(askForAtom(connection, "XdndDrop"))
     {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -78,6 +81,11 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if (type != "xcb_generic_event_t" || (event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
             return false;
+        if (!answered_) {
+            enter_ = atomOf(connection_, enterQuestion_);
+            drop_ = atomOf(connection_, dropQuestion_);
+            answered_ = true;
+        }
         const auto* client = static_cast<const xcb_client_message_event_t*>(message);
         const uint32_t* data = client->data.data32;
         if (client->type == enter_) {
@@ -95,8 +103,12 @@ public:
     DropOffer offer;
 
 private:
-    xcb_atom_t enter_;
-    xcb_atom_t drop_;
+    xcb_connection_t* connection_;
+    xcb_intern_atom_cookie_t enterQuestion_;
+    xcb_intern_atom_cookie_t dropQuestion_;
+    bool answered_ = false;
+    xcb_atom_t enter_ = XCB_ATOM_NONE;
+    xcb_atom_t drop_ = XCB_ATOM_NONE;
 };
 
 std::unique_ptr<DropWatch>& dropWatch()
