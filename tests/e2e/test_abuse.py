@@ -352,6 +352,17 @@ def fake(*argv):
     return lambda session: FakeBus(session).start(*argv)
 
 
+def fake_a11y(mode, always_on=False):
+    """The accessibility bus' service misbehaving on a private bus; `always_on` has the
+    toolkit expose the program without asking whether a screen reader runs."""
+    def prepare(session):
+        if always_on:
+            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        bus_path = [os.path.join(session.runtime_dir, "a11y-bus")] if mode == "mute" else []
+        return FakeBus(session).start("a11y", mode, *bus_path)
+    return prepare
+
+
 class MisbehavingBusTest(ZinpodTestCase):
     def session(self, **kwargs):
         s = super().session(**kwargs)
@@ -386,6 +397,26 @@ class MisbehavingBusTest(ZinpodTestCase):
                     self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
                     if tray:
                         self.assertIsNone(s.main_window(), "the icon alone")
+                    self.assert_sigterm_ends_it(s)
+
+    def test_an_accessibility_service_that_misbehaves_never_holds_the_program_up(self):
+        cases = {"answers nothing": fake_a11y("silent"),
+                 "answers nothing, accessibility always on": fake_a11y("silent", always_on=True),
+                 "names a bus that never answers": fake_a11y("mute"),
+                 "names a bus that never answers, accessibility always on": fake_a11y("mute", always_on=True),
+                 "answers every call with an error, accessibility always on": fake_a11y("error", always_on=True)}
+        for case, prepare in cases.items():
+            for tray in (True, False):
+                with self.subTest(case=case, tray=tray):
+                    s, waited = self.start_shown(tray, prepare)
+                    self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
+                    started = time.monotonic()
+                    if tray:
+                        s.open_tray_menu()
+                    else:
+                        s.click_in_main(443, 168)  # the accent row's ç
+                        s.wait_clipboard("\u00e7", timeout=SECOND + BUSY)
+                    self.assertLess(time.monotonic() - started, SECOND + BUSY, "answering")
                     self.assert_sigterm_ends_it(s)
 
     def test_a_watcher_that_says_a_host_came_every_half_second_never_holds_the_program_up(self):
