@@ -410,6 +410,9 @@ class MisbehavingBusTest(ZinpodTestCase):
                 with self.subTest(case=case, tray=tray):
                     s, waited = self.start_shown(tray, prepare)
                     self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
+                    if not tray:  # placed by the window manager: a click then lands where meant
+                        active = "_NET_ACTIVE_WINDOW(WINDOW): window id # " + hex(s.main_window())
+                        wait_for(lambda: active in s.x("xprop", "-root"), what="the main window active")
                     started = time.monotonic()
                     if tray:
                         s.open_tray_menu()
