@@ -11,6 +11,6 @@ void settleSessionBus();
 void keepToolkitTrayOffSessionBus();
 
 // The toolkit's accessibility bridge stays off where the accessibility bus' service,
-// or the bus it names, does not answer within a second. Call right after the
+// or a bus it would connect to, does not answer within a second. Call right after the
 // application object exists, before any window.
 void keepToolkitAccessibilityBounded();

@@ -338,14 +338,27 @@ class FakeBus:
         return service
 
 
-def silent_bus(session):
-    """A session bus that takes every connection and never says a word."""
-    path = os.path.join(session.runtime_dir, "silent-bus")
+def silent_socket(session, name):
+    """A socket that takes every connection and never says a word, as a bus address."""
+    path = os.path.join(session.runtime_dir, name)
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     listener.bind(path)
     listener.listen(64)  # the kernel accepts; nobody ever reads
-    session.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={path}"
-    session.pipes = [listener]
+    session.pipes = getattr(session, "pipes", []) + [listener]
+    return f"unix:path={path}"
+
+
+def silent_bus(session):
+    """A session bus that takes every connection and never says a word."""
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = silent_socket(session, "silent-bus")
+
+
+def silent_a11y_bus_on_the_root_window(session):
+    """A working session bus, and on the X server the address of an accessibility bus
+    that never answers, as a desktop's accessibility service publishes it."""
+    FakeBus(session)
+    session.x("xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS",
+              silent_socket(session, "silent-a11y-bus"))
 
 
 def fake(*argv):
@@ -404,7 +417,8 @@ class MisbehavingBusTest(ZinpodTestCase):
                  "answers nothing, accessibility always on": fake_a11y("silent", always_on=True),
                  "names a bus that never answers": fake_a11y("mute"),
                  "names a bus that never answers, accessibility always on": fake_a11y("mute", always_on=True),
-                 "answers every call with an error, accessibility always on": fake_a11y("error", always_on=True)}
+                 "answers every call with an error, accessibility always on": fake_a11y("error", always_on=True),
+                 "no service, a bus named on the X server that never answers": silent_a11y_bus_on_the_root_window}
         for case, prepare in cases.items():
             for tray in (True, False):
                 with self.subTest(case=case, tray=tray):

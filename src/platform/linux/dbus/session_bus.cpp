@@ -1,6 +1,7 @@
 #include "platform/session_bus.h"
 
 #include "platform/linux/dbus/session_bus_connection.h"
+#include "platform/linux/x11/x11_accessibility_bus.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusInterface>
@@ -280,8 +281,9 @@ void keepToolkitTrayOffSessionBus()
 }
 
 // Qt's accessibility bridge asks the accessibility bus' service whether it is on, and
-// connects to the bus the service names, each time waiting without a bound (25 s for
-// an answer, for ever for a bus that takes the connection and never speaks). Here the
+// connects to the bus the service names and to the one named on the X server, each
+// time waiting without a bound (25 s for an answer, for ever for a bus that takes the
+// connection and never speaks). Here the
 // same questions get one second in all, and when anything does not answer the bridge
 // is given an address no connection can be made to: it then asks nothing and connects
 // nowhere (nor do the programs started from here).
@@ -323,14 +325,21 @@ void keepToolkitAccessibilityBounded()
             return keepOff();
         enabled = answer->arguments().value(0).value<QDBusVariant>().variant().toBool();
     }
+    const auto answers = [deadline](const std::string& address) {
+        const std::optional<sockaddr_un> socket = unixSocketOf(address);
+        return !socket || Probe(*socket, deadline).answers();
+    };
+    // The bridge connects to the bus named on the X server whether or not it is on.
+    const std::string published = x11AccessibilityBusAddress();
+    if (!answers(published))
+        return keepOff();
     if (!enabled)
         return;
-    const std::optional<QDBusMessage> address = ask(kA11yService, "GetAddress", {});
-    if (!address)
+    const std::optional<QDBusMessage> named = ask(kA11yService, "GetAddress", {});
+    if (!named)
         return keepOff();
-    const std::optional<sockaddr_un> socket =
-        unixSocketOf(address->arguments().value(0).toString().toStdString());
-    if (socket && !Probe(*socket, deadline).answers())
+    const std::string address = named->arguments().value(0).toString().toStdString();
+    if (address != published && !answers(address))
         keepOff();
 }
 
