@@ -32,6 +32,7 @@ int main(int, char** argv)
     QApplication application(toolkitArgc, toolkitArgv);
     endPlatformStartGuard();
     keepToolkitTrayOffSessionBus();
+    keepToolkitAccessibilityBounded();
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();

@@ -9,3 +9,8 @@ void settleSessionBus();
 
 // Call right after the application object exists, before any window or tray icon.
 void keepToolkitTrayOffSessionBus();
+
+// The toolkit's accessibility bridge stays off where the accessibility bus' service,
+// or a bus it would connect to, does not answer within a second. Call right after the
+// application object exists, before any window.
+void keepToolkitAccessibilityBounded();

@@ -9,8 +9,13 @@ name, then serves until killed.
   notifications error      answers each Notify with a spawn error, and prints its title
                            and text
   notifications silent     never answers a Notify
+  a11y silent              owns the accessibility bus' name and answers nothing
+  a11y error               answers every call with an error
+  a11y mute PATH           says accessibility is on and gives the address of a bus at
+                           PATH that takes every connection and never says a word
 """
 
+import socket
 import sys
 import time
 
@@ -18,6 +23,7 @@ from gi.repository import Gio, GLib
 
 WATCHER = "org.kde.StatusNotifierWatcher"
 NOTIFICATIONS = "org.freedesktop.Notifications"
+A11Y = "org.a11y.Bus"
 SERVICES = {
     WATCHER: ("/StatusNotifierWatcher", """<node><interface name="org.kde.StatusNotifierWatcher">
   <method name="RegisterStatusNotifierItem"><arg type="s" direction="in"/></method>
@@ -37,13 +43,23 @@ SERVICES = {
   <method name="CloseNotification"><arg type="u" direction="in"/></method>
   <method name="GetCapabilities"><arg type="as" direction="out"/></method>
 </interface></node>"""),
+    A11Y: ("/org/a11y/bus", """<node><interface name="org.a11y.Bus">
+  <method name="GetAddress"><arg type="s" direction="out"/></method>
+</interface><interface name="org.a11y.Status">
+  <property name="IsEnabled" type="b" access="readwrite"/>
+  <property name="ScreenReaderEnabled" type="b" access="readwrite"/>
+</interface></node>"""),
 }
 
 kind, mode = sys.argv[1], sys.argv[2]
-name = WATCHER if kind == "watcher" else NOTIFICATIONS
+name = {"watcher": WATCHER, "notifications": NOTIFICATIONS, "a11y": A11Y}[kind]
 path, xml = SERVICES[name]
 items = []
 unanswered = []  # kept so that they are never answered, not even with an error
+if kind == "a11y" and mode == "mute":
+    mute_bus = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    mute_bus.bind(sys.argv[3])
+    mute_bus.listen(64)  # the kernel accepts; nobody ever reads
 
 
 def on_call(connection, sender, object_path, interface, method, parameters, invocation):
@@ -56,6 +72,8 @@ def on_call(connection, sender, object_path, interface, method, parameters, invo
         print("notify", *parameters.unpack()[3:5], sep="\t", flush=True)
         invocation.return_dbus_error("org.freedesktop.DBus.Error.Spawn.ChildSignaled",
                                      "Process org.freedesktop.Notifications received signal 11")
+    elif method == "GetAddress":
+        invocation.return_value(GLib.Variant("(s)", (f"unix:path={sys.argv[3]}",)))
     elif method in ("GetCapabilities",):
         invocation.return_value(GLib.Variant("(as)", (["body"],)))
     elif method in ("RegisterStatusNotifierHost", "CloseNotification"):
@@ -65,6 +83,8 @@ def on_call(connection, sender, object_path, interface, method, parameters, invo
 
 
 def on_get(connection, sender, object_path, interface, prop):
+    if kind == "a11y":
+        return GLib.Variant("b", True)
     return {"RegisteredStatusNotifierItems": GLib.Variant("as", items),
             "IsStatusNotifierHostRegistered": GLib.Variant("b", True),
             "ProtocolVersion": GLib.Variant("i", 0)}[prop]
@@ -77,11 +97,23 @@ def drop_calls(connection, message, incoming):
     return message
 
 
+def fail_calls(connection, message, incoming):
+    # Every call, the properties' too, gets an error.
+    if incoming and message.get_message_type() == Gio.DBusMessageType.METHOD_CALL:
+        connection.send_message(message.new_method_error_literal("org.freedesktop.DBus.Error.Failed", "failed"),
+                                Gio.DBusSendMessageFlags.NONE)
+        return None
+    return message
+
+
 bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-if mode == "silent" and kind == "watcher":
+if mode == "silent" and kind in ("watcher", "a11y"):
     bus.add_filter(drop_calls)
+elif kind == "a11y" and mode == "error":
+    bus.add_filter(fail_calls)
 else:
-    bus.register_object(path, Gio.DBusNodeInfo.new_for_xml(xml).interfaces[0], on_call, on_get, None)
+    for interface in Gio.DBusNodeInfo.new_for_xml(xml).interfaces:
+        bus.register_object(path, interface, on_call, on_get, None)
 loop = GLib.MainLoop()
 
 

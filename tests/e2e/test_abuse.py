@@ -338,18 +338,42 @@ class FakeBus:
         return service
 
 
-def silent_bus(session):
-    """A session bus that takes every connection and never says a word."""
-    path = os.path.join(session.runtime_dir, "silent-bus")
+def silent_socket(session, name):
+    """A socket that takes every connection and never says a word, as a bus address."""
+    path = os.path.join(session.runtime_dir, name)
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     listener.bind(path)
     listener.listen(64)  # the kernel accepts; nobody ever reads
-    session.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={path}"
-    session.pipes = [listener]
+    session.pipes = getattr(session, "pipes", []) + [listener]
+    return f"unix:path={path}"
+
+
+def silent_bus(session):
+    """A session bus that takes every connection and never says a word."""
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = silent_socket(session, "silent-bus")
+
+
+def silent_a11y_bus_on_the_root_window(session):
+    """A working session bus, and on the X server the address of an accessibility bus
+    that never answers, as a desktop's accessibility service publishes it."""
+    FakeBus(session)
+    session.x("xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS",
+              silent_socket(session, "silent-a11y-bus"))
 
 
 def fake(*argv):
     return lambda session: FakeBus(session).start(*argv)
+
+
+def fake_a11y(mode, always_on=False):
+    """The accessibility bus' service misbehaving on a private bus; `always_on` has the
+    toolkit expose the program without asking whether a screen reader runs."""
+    def prepare(session):
+        if always_on:
+            session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        bus_path = [os.path.join(session.runtime_dir, "a11y-bus")] if mode == "mute" else []
+        return FakeBus(session).start("a11y", mode, *bus_path)
+    return prepare
 
 
 class MisbehavingBusTest(ZinpodTestCase):
@@ -386,6 +410,30 @@ class MisbehavingBusTest(ZinpodTestCase):
                     self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
                     if tray:
                         self.assertIsNone(s.main_window(), "the icon alone")
+                    self.assert_sigterm_ends_it(s)
+
+    def test_an_accessibility_service_that_misbehaves_never_holds_the_program_up(self):
+        cases = {"answers nothing": fake_a11y("silent"),
+                 "answers nothing, accessibility always on": fake_a11y("silent", always_on=True),
+                 "names a bus that never answers": fake_a11y("mute"),
+                 "names a bus that never answers, accessibility always on": fake_a11y("mute", always_on=True),
+                 "answers every call with an error, accessibility always on": fake_a11y("error", always_on=True),
+                 "no service, a bus named on the X server that never answers": silent_a11y_bus_on_the_root_window}
+        for case, prepare in cases.items():
+            for tray in (True, False):
+                with self.subTest(case=case, tray=tray):
+                    s, waited = self.start_shown(tray, prepare)
+                    self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
+                    if not tray:  # placed by the window manager: a click then lands where meant
+                        active = "_NET_ACTIVE_WINDOW(WINDOW): window id # " + hex(s.main_window())
+                        wait_for(lambda: active in s.x("xprop", "-root"), what="the main window active")
+                    started = time.monotonic()
+                    if tray:
+                        s.open_tray_menu()
+                    else:
+                        s.click_in_main(443, 168)  # the accent row's ç
+                        s.wait_clipboard("\u00e7", timeout=SECOND + BUSY)
+                    self.assertLess(time.monotonic() - started, SECOND + BUSY, "answering")
                     self.assert_sigterm_ends_it(s)
 
     def test_a_watcher_that_says_a_host_came_every_half_second_never_holds_the_program_up(self):

@@ -4,3 +4,5 @@
 void settleSessionBus() {}
 
 void keepToolkitTrayOffSessionBus() {}
+
+void keepToolkitAccessibilityBounded() {}

@@ -1,6 +1,7 @@
 #include "platform/session_bus.h"
 
 #include "platform/linux/dbus/session_bus_connection.h"
+#include "platform/linux/x11/x11_accessibility_bus.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusInterface>
@@ -32,6 +33,11 @@ constexpr auto kAnswerWait = std::chrono::seconds(1);
 constexpr int kCallTimeoutMs = 1000;
 // An address no connection can be made to: libdbus and so the toolkit give up at once.
 constexpr const char* kNoBus = "disabled:";
+// Where the toolkit's accessibility bridge finds the accessibility bus, and what it
+// reads there first, in its order.
+constexpr const char* kA11yService = "org.a11y.Bus";
+constexpr const char* kA11yPath = "/org/a11y/bus";
+constexpr std::array<const char*, 2> kA11yEnabledProperties{"ScreenReaderEnabled", "IsEnabled"};
 
 std::string unescaped(std::string_view value)
 {
@@ -121,7 +127,9 @@ std::string helloMessage()
 class Probe
 {
 public:
-    explicit Probe(const sockaddr_un& address) : deadline(Clock::now() + kAnswerWait)
+    explicit Probe(const sockaddr_un& address,
+                   Clock::time_point answerBy = Clock::now() + kAnswerWait)
+        : deadline(answerBy)
     {
         fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         // A full backlog refuses a socket that does not block; the bus may still take it.
@@ -270,6 +278,69 @@ void keepToolkitTrayOffSessionBus()
         return;
     QDBusInterface(bus.baseService(), path, WatcherStandIn::interface(), bus);
     bus.unregisterObject(path);
+}
+
+// Qt's accessibility bridge asks the accessibility bus' service whether it is on, and
+// connects to the bus the service names and to the one named on the X server, each
+// time waiting without a bound (25 s for an answer, for ever for a bus that takes the
+// connection and never speaks). Here the
+// same questions get one second in all, and when anything does not answer the bridge
+// is given an address no connection can be made to: it then asks nothing and connects
+// nowhere (nor do the programs started from here).
+void keepToolkitAccessibilityBounded()
+{
+    QDBusConnection bus = ownSessionBus();
+    if (!bus.isConnected() || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS"))
+        return;
+    const Clock::time_point deadline = Clock::now() + kAnswerWait;
+    // The service's answer, or none when it gave none in time.
+    const auto ask = [&bus, deadline](const char* interface, const char* member,
+                                      const QVariantList& arguments) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QLatin1String(kA11yService), QLatin1String(kA11yPath),
+                                           QLatin1String(interface), QLatin1String(member));
+        call.setArguments(arguments);
+        call.setAutoStartService(false); // the toolkit starts no service either
+        std::optional<QDBusMessage> answer;
+        QObject context;
+        const QDeadlineTimer answerBy(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+        callWithin(
+            bus, call, &context, [&answer](const QDBusMessage& reply) { answer = reply; }, answerBy)
+            ->waitForFinished();
+        const bool silent =
+            !answer || answer->errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
+        return silent ? std::nullopt : answer;
+    };
+    const auto keepOff = [] { setenv("AT_SPI_BUS_ADDRESS", kNoBus, 1); };
+
+    bool enabled = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    for (const char* property : kA11yEnabledProperties) {
+        if (enabled)
+            break;
+        const std::optional<QDBusMessage> answer =
+            ask("org.freedesktop.DBus.Properties", "Get",
+                {QStringLiteral("org.a11y.Status"), QLatin1String(property)});
+        if (!answer)
+            return keepOff();
+        enabled = answer->arguments().value(0).value<QDBusVariant>().variant().toBool();
+    }
+    const auto answers = [deadline](const std::string& address) {
+        const std::optional<sockaddr_un> socket = unixSocketOf(address);
+        return !socket || Probe(*socket, deadline).answers();
+    };
+    // The bridge connects to the bus named on the X server whether or not it is on.
+    const std::string published = x11AccessibilityBusAddress();
+    if (!answers(published))
+        return keepOff();
+    if (!enabled)
+        return;
+    const std::optional<QDBusMessage> named = ask(kA11yService, "GetAddress", {});
+    if (!named)
+        return keepOff();
+    const std::string address = named->arguments().value(0).toString().toStdString();
+    if (address != published && !answers(address))
+        keepOff();
 }
 
 QDBusConnection ownSessionBus()
