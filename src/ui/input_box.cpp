@@ -91,6 +91,12 @@ InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     document()->setDocumentMargin(1);
+    // Every edit lays the caret's whole line out again; shaping only the scripts that
+    // need it (Arabic and the like) halves that time. Only the strategy is set here,
+    // so the box still takes the window's families and size.
+    QFont unshaped;
+    unshaped.setStyleStrategy(QFont::PreferNoShaping);
+    setFont(unshaped);
     setBackground(palette().color(QPalette::Active, QPalette::Base));
     watchDrops();
     connect(document(), &QTextDocument::contentsChange, this, &InputBox::followChange);
