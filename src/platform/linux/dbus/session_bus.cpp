@@ -323,6 +323,9 @@ void keepToolkitAccessibilityBounded()
                 {QStringLiteral("org.a11y.Status"), QLatin1String(property)});
         if (!answer)
             return keepOff();
+        // With no service there, the toolkit asks nothing more either.
+        if (answer->errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
+            break;
         enabled = answer->arguments().value(0).value<QDBusVariant>().variant().toBool();
     }
     const auto answers = [deadline](const std::string& address) {
