@@ -347,8 +347,31 @@ class MapNotices:
         return self.seen
 
 
+def wait_pointer_free(session):
+    """Waits until no client holds the pointer grabbed (a window manager's animation
+    does): a click meanwhile would go to the grab's owner, not where it points."""
+    from Xlib import X, display
+
+    connection = display.Display(session.display)
+    root = connection.screen().root
+
+    def free():
+        status = root.grab_pointer(False, 0, X.GrabModeAsync, X.GrabModeAsync, X.NONE, X.NONE, X.CurrentTime)
+        if status != X.GrabSuccess:
+            return False
+        connection.ungrab_pointer(X.CurrentTime)
+        connection.sync()
+        return True
+
+    try:
+        wait_for(free, what="the pointer free of grabs")
+    finally:
+        connection.close()
+
+
 Session.window_icon_sizes = window_icon_sizes
 Session.close_window = close_window
+Session.wait_pointer_free = wait_pointer_free
 Session.map_notices = lambda session, window: MapNotices(session, window)
 
 

@@ -152,6 +152,7 @@ class TitleBarTest(ZinpodTestCase):
         # openbox is done with it (its iconify animation grabs the pointer meanwhile).
         wait_for(lambda: hex(window) not in s.x("xprop", "-root", "_NET_CLIENT_LIST"),
                  what="the window no longer managed")
+        s.wait_pointer_free()
         self.assertIsNone(s.zinpod.poll())
         self.assertEqual(s.choose_open(), window)
         self.assertIn("Normal", wm_state(s, window))
