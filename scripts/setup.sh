@@ -16,7 +16,7 @@ packages=(
     # the Wayland seat's clipboard: libwayland-client, wayland-scanner, the wlroots protocols' XML
     libwayland-dev 'librust-wayland-protocols-wlr-dev|librust-wayland-protocols-dev'
     # fonts for Korean text and the symbols
-    fonts-noto-cjk fonts-dejavu-core fonts-hosny-amiri
+    fonts-noto-cjk fonts-dejavu-core fonts-dejavu-extra fonts-hosny-amiri
     # a real X session for the end-to-end tests and screenshots
     python3 xvfb xauth openbox 'trayer|stalonetray' xdotool xclip x11-utils x11-apps imagemagick strace
     # a private session bus with a screen reader's view and Korean input methods
@@ -59,16 +59,21 @@ apt_update() {
 }
 
 # Debian's own qtbase source, for the Windows build of Qt.
-if [ -z "$(apt-get indextargets --format '$(IDENTIFIER)' 'Identifier: Sources')" ]; then
+if [ -z "$(apt-get indextargets --no-release-info --format '$(IDENTIFIER)' 'Identifier: Sources')" ]; then
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    # The suite as the machine's sources name it: testing's are named "testing", not
-    # by its codename.
-    read -r archive suite < <(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' \
-        'Identifier: Packages' "Codename: $codename" | head -n 1)
+    # The machine's archive and its suite as the sources name it (testing's name it
+    # "testing", not by its codename), from the release files apt has.
+    own_suite() {
+        apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Identifier: Packages' \
+            "Codename: $codename" | head -n 1
+    }
+    [ -n "$(own_suite)" ] || apt_update
+    read -r archive suite < <(own_suite)
     echo "setup: adding the source entry of $archive $suite"
     printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' "$archive" \
         "$suite" /usr/share/keyrings/debian-archive-keyring.gpg |
         "${sudo[@]}" tee /etc/apt/sources.list.d/zinpod-source.sources >/dev/null
+    apt_updated=false
     apt_update
 fi
 
