@@ -84,8 +84,8 @@ installable() {
         /^  Candidate: [^(]/ { print name }'
 }
 
-# Each entry's name in this release: `chosen`, and in `absent` the entries it has no
-# name of.
+# Each entry's name in this release: `chosen`; the entries it has no name of in
+# `absent`, and those of them that may not be absent in `lacking`.
 resolve() {
     local entry name candidate names
     local -A known=()
@@ -95,6 +95,7 @@ resolve() {
     done
     chosen=()
     absent=()
+    lacking=()
     for entry in "${packages[@]}"; do
         IFS='|' read -ra names <<<"${entry%\?}"
         name=
@@ -104,23 +105,24 @@ resolve() {
                 break
             fi
         done
-        if [ -n "$name" ]; then chosen+=("$name"); else absent+=("$entry"); fi
+        if [ -n "$name" ]; then
+            chosen+=("$name")
+        else
+            absent+=("${entry%\?}")
+            [[ $entry == *\? ]] || lacking+=("$entry")
+        fi
     done
 }
 resolve
-if [ ${#absent[@]} -gt 0 ] && ! $apt_updated; then
+if [ ${#lacking[@]} -gt 0 ] && ! $apt_updated; then
     apt_update
     resolve
 fi
-required=()
-for entry in "${absent[@]}"; do
-    [[ $entry == *\? ]] || required+=("$entry")
-done
-if [ ${#required[@]} -gt 0 ]; then
-    echo "setup: this release's archive has none of ${required[*]}" >&2
+if [ ${#lacking[@]} -gt 0 ]; then
+    echo "setup: this release's archive has none of ${lacking[*]}" >&2
     exit 1
 fi
-[ ${#absent[@]} -eq 0 ] || echo "setup: not in this release's archive, left out: ${absent[*]%\?}"
+[ ${#absent[@]} -eq 0 ] || echo "setup: not in this release's archive, left out: ${absent[*]}"
 # Plasma's shell needs the Wayland platform of the Qt it is built on.
 if [[ $(apt-cache depends plasma-workspace) == *' libqt6core'* ]]; then
     chosen+=(qt6-wayland)
