@@ -77,6 +77,9 @@ mount -t devpts -o newinstance,ptmxmode=0666,mode=0620,gid=5 devpts "$new/dev/pt
 mount --bind "$new/dev/pts/ptmx" "$new/dev/ptmx"
 mount -t tmpfs -o mode=1777,nosuid,nodev shm "$new/dev/shm"
 mount -t tmpfs -o mode=1777,nosuid tmp "$new/tmp"
+# What a booted system's tmpfiles.d (x11.conf) makes there, which X servers and
+# mutter expect.
+mkdir -m 1777 "$new/tmp/.X11-unix" "$new/tmp/.ICE-unix"
 mount -t tmpfs -o mode=0755,nosuid,nodev run "$new/run"
 mkdir -m 1777 "$new/run/lock"
 for shared in "$tree" "$cache"; do
