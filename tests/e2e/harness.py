@@ -12,7 +12,11 @@ import tempfile
 import time
 import unittest
 
-BINARY = os.environ.get("ZINPOD_BINARY", os.path.join(os.path.dirname(__file__), "../../build/zinpod"))
+# The build the tests run where ctest does not say: build/, or the directory that
+# ZINPOD_BUILD_DIR names (relative to the work tree), as in a root of another release.
+BUILD_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../..",
+                         os.environ.get("ZINPOD_BUILD_DIR", "build"))
+BINARY = os.environ.get("ZINPOD_BINARY", os.path.join(BUILD_DIR, "zinpod"))
 MAIN_TITLE = "Zinpod ::: Easy way for Unicode and Emoticons"
 
 # The session bus of a test without one: an address where nothing listens. Unset, the
