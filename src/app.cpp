@@ -1,5 +1,6 @@
 // Zinpod's entry: one instance per session, the two windows, the event loop.
 #include "platform/display.h"
+#include "platform/multiple_request_guard.h"
 #include "platform/platform_start.h"
 #include "platform/quit_on_signals.h"
 #include "platform/seat_clipboard.h"
@@ -33,6 +34,7 @@ int main(int, char** argv)
     endPlatformStartGuard();
     keepToolkitTrayOffSessionBus();
     keepToolkitAccessibilityBounded();
+    refuseMalformedSelectionRequests();
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();
