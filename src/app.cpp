@@ -6,19 +6,19 @@
 #include "platform/seat_clipboard.h"
 #include "platform/session_bus.h"
 #include "platform/single_instance.h"
+#include "platform/stderr_line.h"
 #include "ui/aboutZinpod.h"
 #include "ui/accessibility.h"
 #include "ui/muZinpod.h"
 
 #include <QApplication>
-#include <cstdio>
 
 int main(int, char** argv)
 {
     catchTerminationSignals();
     preferXWaylandOnWayland();
     if (const std::string reason = unreachableDisplayReason(); !reason.empty()) {
-        std::fprintf(stderr, "zinpod: cannot start: %s.\n", reason.c_str());
+        sayOnStderr("cannot start: " + reason + ".");
         return 1;
     }
     if (!acquireSingleInstance())
