@@ -9,6 +9,7 @@
 #include "platform/stderr_line.h"
 #include "ui/aboutZinpod.h"
 #include "ui/accessibility.h"
+#include "ui/fonts.h"
 #include "ui/muZinpod.h"
 
 #include <QApplication>
@@ -54,5 +55,7 @@ int main(int, char** argv)
         return 0;
     if (frmZinpod.startsVisible())
         frmZinpod.show();
+    // Asking for the fonts reads the whole font list: not before the icon is on its way.
+    QMetaObject::invokeMethod(&application, sayWhenNoFontHoldsHangul, Qt::QueuedConnection);
     return QApplication::exec();
 }
