@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, stage by stage:
 #   1. the whole suite: unit, widget (offscreen) and end-to-end (Xvfb) tests
-#   2. the unit and widget tests again under AddressSanitizer and UBSan
+#   2. the unit and widget tests again under AddressSanitizer and UBSan, and the
+#      abuse test of other clients' MULTIPLE requests against that build
 #   3. the fuzz targets, for a bounded time each
 #   4. the Debian package: validated, built, installed, started, removed
 #   5. the Windows build: cross-built; its unit tests, the program and its installer under Wine
@@ -63,7 +64,7 @@ windows() {
 stages=(
     "set-up|setup|the packages the build and the tests need"
     "1 suite|suite|unit, widget and end-to-end tests"
-    "2 sanitizers|sanitizers|unit and widget tests under ASan and UBSan"
+    "2 sanitizers|sanitizers|unit and widget tests, and the MULTIPLE abuse test, under ASan and UBSan"
     "3 fuzz|fuzz|the fuzz targets, 10 to 30 s each"
     "4 package|package|the Debian package built, checked, installed, started and removed"
     "5 windows|windows|the Windows build and its tests under Wine"
