@@ -305,6 +305,55 @@ class DragSourceTest(ZinpodTestCase):
                 s.wait_clipboard("ab" + dropped + "c")
 
 
+MULTIPLE_REQUESTOR = os.path.join(os.path.dirname(__file__), "multiple_requestor.py")
+# A refusal takes one look at the request's list.
+AT_ONCE = 0.5
+
+
+class MultipleRequestTest(ZinpodTestCase):
+    """Other clients ask for several targets of the clipboard at once (MULTIPLE) with
+    lists that are malformed, too long, or many at a time: each is refused at once, and
+    the program serves the clipboard and answers the user meanwhile. A well-formed list
+    is answered. stage 2 runs these against the sanitizer build too."""
+
+    # multiple_requestor.py's list, how many requests at once, and the text each answer
+    # holds (None: a refusal).
+    CASES = [("well-formed", 1, "ab"), ("odd", 1, None), ("many", 1, None), ("many-text", 1, None),
+             ("many", 20, None)]
+
+    def test_each_malformed_or_long_request_is_refused_at_once_and_the_program_answers_meanwhile(self):
+        s = self.session()
+        s.start_zinpod()
+        s.choose_open()
+        s.type_text("ab")
+        s.wait_clipboard("ab")
+        for pairs, requests, text in self.CASES:
+            with self.subTest(pairs=pairs, requests=requests):
+                self.assertIsNone(s.zinpod.poll(), "the program has ended")
+                requestor = subprocess.Popen(["/usr/bin/python3", MULTIPLE_REQUESTOR, pairs, str(requests)],
+                                             env=s.env, stdout=subprocess.PIPE, text=True)
+                s.processes.append(requestor)
+                self.assertEqual(requestor.stdout.readline().strip(), "sent")
+                started = time.monotonic()
+                try:
+                    s.open_tray_menu()
+                finally:
+                    self.assertIsNone(s.zinpod.poll(), "the program has ended")
+                opened = time.monotonic() - started
+                s.key("Escape")
+                said = requestor.communicate(timeout=60)[0].splitlines()
+                answers = [line.split() for line in said if line[0].isdigit()]
+                self.assertEqual(len(answers), requests, said)
+                last = max(float(seconds) for seconds, _ in answers)
+                self.assertLess(last, AT_ONCE, f"{last:.3f} s to the last answer")
+                self.assertEqual([property == "None" for _, property in answers], [text is None] * requests)
+                if text is not None:
+                    self.assertIn(f"text {text}", said)
+                self.assertLess(opened, SECOND, f"{opened:.2f} s to the tray menu")
+                wait_for(lambda: not s.menu_windows(), what="the menu closed")
+                self.assertEqual(s.clipboard(), "ab")
+
+
 # -- a session bus, or a service on it, that misbehaves ---------------------------------
 FAKE_SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_bus_service.py")
 # Where a part of the start waits for the bus, it waits a second at most; the icon or the
