@@ -1,9 +1,10 @@
-"""A private KDE Plasma Wayland desktop for driving the real Zinpod: KWin on its
-virtual backend with XWayland, then Plasma's shell with one panel that holds only
-the system tray, which hosts StatusNotifierItems; Plasma's own notification
-service; keys and clicks through KWin's fake-input protocol. KWin and the
-programs started from outside its user namespace share a private bus, which lets
-KWin in anonymously: the namespace's uid 1000 is not the uid the bus sees."""
+"""A private KDE Plasma Wayland desktop for driving the real Zinpod: KWin with
+XWayland, drawing its one output into a window of a private Xvfb, where the tests
+read what it shows; then Plasma's shell with one panel that holds only the system
+tray, which hosts StatusNotifierItems; Plasma's own notification service; keys and
+clicks through KWin's fake-input protocol. KWin and the programs started from
+outside its user namespace share a private bus, which lets KWin in anonymously:
+the namespace's uid 1000 is not the uid the bus sees."""
 
 import json
 import os
@@ -11,15 +12,15 @@ import re
 import select
 import subprocess
 
-from gi.repository import Gio, GLib
+from Xlib import X, display
 
-from harness import XfceSession, wait_for
+from harness import XfceSession, start_xvfb, wait_for
 from wayland_session import DataControlSession, environment_file, missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KWIN_INPUT = os.path.join(HERE, "kwin_input.py")
 KACTIVITYMANAGERD = "/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd"
-PROGRAMS = DataControlSession.PROGRAMS + ("kwin_wayland", "plasmashell", "kded5", KACTIVITYMANAGERD,
+PROGRAMS = DataControlSession.PROGRAMS + ("kwin_wayland", "plasmashell", "kded5", KACTIVITYMANAGERD, "Xvfb",
                                           "dbus-monitor", "dbus-send", "nsenter")
 WIDTH, HEIGHT, PANEL_HEIGHT = 1280, 720, 36
 WATCHER = "org.kde.StatusNotifierWatcher"
@@ -45,8 +46,6 @@ workspace.clientList().forEach(function (client) {
 # Zinpod's main window, which shows in the middle of the screen.
 PASTE_CLIENT_PLACES = {"wayland": (300, 580, 320, 120), "x11": (700, 580, 320, 120)}
 ENTRY_BACKGROUND = (255, 255, 255)
-# QImage formats KWin writes its screenshots in: 32 bits a pixel, blue first in memory.
-QIMAGE_32_BIT_FORMATS = (4, 5, 6)
 
 
 def missing_programs():
@@ -54,10 +53,15 @@ def missing_programs():
 
 
 class KdeSession(DataControlSession):
-    """KWin, its XWayland display, a session bus, kactivitymanagerd, kded5 with the
-    StatusNotifierWatcher, and plasmashell."""
+    """An Xvfb, KWin in a window of it, KWin's XWayland display, a session bus,
+    kactivitymanagerd, kded5 with the StatusNotifierWatcher, and plasmashell."""
 
     PREFIX = "zinpod-kde-"
+    host_connection = None  # to the Xvfb that KWin draws into
+
+    def _end_desktop(self):
+        if self.host_connection:
+            self.host_connection.close()
 
     def _start(self):
         # KWin in its namespace is one of the bus' anonymous clients.
@@ -75,13 +79,19 @@ class KdeSession(DataControlSession):
         with open(script, "w") as f:
             f.write(f"#!/bin/sh\nenv > {env_file}.part && mv {env_file}.part {env_file}\n")
         os.chmod(script, 0o755)
-        # Without the checks, programs outside the namespace (whose executables KWin cannot
-        # read) may use the fake-input and screenshot interfaces.
+        # KWin 6's virtual backend composites without OpenGL, and so takes no screenshots:
+        # KWin draws into a window that fills an Xvfb's screen, and the tests read it there.
+        xvfb, host_display = start_xvfb(f"{WIDTH}x{HEIGHT}")
+        self.processes.append(xvfb)
+        self.host_connection = display.Display(host_display)
+        self.host_screen = self.host_connection.screen().root
+        # Without the check, programs outside the namespace (whose executables KWin cannot
+        # read) may use the fake-input interface.
         return self._start_compositor(
-            "kwin", ["kwin_wayland", "--virtual", "--xwayland", "--no-lockscreen", "--width", str(WIDTH),
-                     "--height", str(HEIGHT), script],
+            "kwin", ["kwin_wayland", "--x11-display", host_display, "--xwayland", "--no-lockscreen", "--width",
+                     str(WIDTH), "--height", str(HEIGHT), script],
             {"DBUS_SESSION_BUS_ADDRESS": self.env["DBUS_SESSION_BUS_ADDRESS"], "XDG_SESSION_TYPE": "wayland",
-             "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"},
+             "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1"},
             environment_file(env_file), timeout=30)
 
     def _start_input(self):
@@ -152,37 +162,12 @@ class KdeSession(DataControlSession):
 
     # -- the screen --------------------------------------------------------------
     def screenshot(self, x=0, y=0, width=WIDTH, height=HEIGHT):
-        """Pixel rows of RGB triples of what KWin shows in the area."""
-        read_end, write_end = os.pipe()
-        fds = Gio.UnixFDList.new()
-        fds.append(write_end)
-        os.close(write_end)
-        try:
-            reply, _ = self.bus.call_with_unix_fd_list_sync(
-                "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureArea",
-                GLib.Variant("(iiuua{sv}h)", (x, y, width, height, {}, 0)), GLib.VariantType("(a{sv})"),
-                Gio.DBusCallFlags.NONE, 5000, fds, None)
-            del fds  # our copy of the pipe's write end; KWin closes its own when done
-            info = reply.unpack()[0]
-            if info.get("format") not in QIMAGE_32_BIT_FORMATS:
-                raise AssertionError(f"a screenshot in an unknown format: {info}")
-            data = self._read_exactly(read_end, info["stride"] * info["height"])
-        finally:
-            os.close(read_end)
-        stride = info["stride"]
-        return [[(data[row + 4 * i + 2], data[row + 4 * i + 1], data[row + 4 * i]) for i in range(info["width"])]
-                for row in range(0, stride * info["height"], stride)]
-
-    @staticmethod
-    def _read_exactly(fd, size, timeout=5):
-        data = b""
-        while len(data) < size:
-            ready, _, _ = select.select([fd], [], [], timeout)
-            chunk = os.read(fd, size - len(data)) if ready else b""
-            if not chunk:
-                raise AssertionError(f"the screenshot ended after {len(data)} of {size} bytes")
-            data += chunk
-        return data
+        """Pixel rows of RGB triples of what KWin shows in the area: what it drew into
+        its window on the Xvfb."""
+        image = self.host_screen.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data, stride = image.data, len(image.data) // height
+        return [[(data[row + 4 * i + 2], data[row + 4 * i + 1], data[row + 4 * i]) for i in range(width)]
+                for row in range(0, stride * height, stride)]
 
     def panel(self):
         return self.screenshot(0, 0, WIDTH, PANEL_HEIGHT)
