@@ -1,26 +1,30 @@
-"""A private KDE Plasma Wayland desktop for driving the real Zinpod: KWin with
-XWayland, drawing its one output into a window of a private Xvfb, where the tests
-read what it shows; then Plasma's shell with one panel that holds only the system
-tray, which hosts StatusNotifierItems; Plasma's own notification service; keys and
-clicks through KWin's fake-input protocol. KWin and the programs started from
-outside its user namespace share a private bus, which lets KWin in anonymously:
-the namespace's uid 1000 is not the uid the bus sees."""
+"""A private KDE Plasma Wayland desktop, Plasma 5 or 6 (whichever is installed), for
+driving the real Zinpod: KWin with XWayland, drawing its one output into a window
+of a private Xvfb, where the tests read what it shows; then Plasma's shell with one
+panel that holds only the system tray, which hosts StatusNotifierItems; Plasma's
+own notification service; keys and clicks through KWin's fake-input protocol. KWin
+and the programs started from outside its user namespace share a private bus, which
+lets KWin in anonymously: the namespace's uid 1000 is not the uid the bus sees."""
 
+import functools
 import json
 import os
 import re
 import select
+import shutil
 import subprocess
 
 from Xlib import X, display
 
 from harness import XfceSession, start_xvfb, wait_for
-from wayland_session import DataControlSession, environment_file, missing
+from wayland_session import AS_UNPRIVILEGED, DataControlSession, environment_file, missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KWIN_INPUT = os.path.join(HERE, "kwin_input.py")
 KACTIVITYMANAGERD = "/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd"
-PROGRAMS = DataControlSession.PROGRAMS + ("kwin_wayland", "plasmashell", "kded5", KACTIVITYMANAGERD, "Xvfb",
+# Plasma 6's kded, or Plasma 5's.
+KDEDS = ("kded6", "kded5")
+PROGRAMS = DataControlSession.PROGRAMS + ("kwin_wayland", "plasmashell", KACTIVITYMANAGERD, "Xvfb",
                                           "dbus-monitor", "dbus-send", "nsenter")
 WIDTH, HEIGHT, PANEL_HEIGHT = 1280, 720, 36
 WATCHER = "org.kde.StatusNotifierWatcher"
@@ -30,18 +34,23 @@ PANEL_SCRIPT = """
 panels().forEach(function (panel) { panel.remove(); });
 var panel = new Panel;
 panel.location = "top";
+panel.floating = false;
 panel.height = %d;
 panel.addWidget("org.kde.plasma.systemtray");
 """ % PANEL_HEIGHT
-# Puts the window titled %s at a place of the tests' choosing, and gives it the focus.
+# Puts the window titled %(title)s at a place of the tests' choosing, and gives it the
+# focus, in the words of KWin's scripting API of the version that runs.
 PLACE_SCRIPT = """
-workspace.clientList().forEach(function (client) {
-    if (client.caption === %s) {
-        client.frameGeometry = {x: %d, y: %d, width: %d, height: %d};
-        workspace.activeClient = client;
+workspace.%(windows)s().forEach(function (window) {
+    if (window.caption === %(title)s) {
+        window.frameGeometry = {x: %(x)d, y: %(y)d, width: %(width)d, height: %(height)d};
+        workspace.%(active)s = window;
     }
 });
 """
+# The words of each KWin version: Plasma 6 speaks of windows, Plasma 5 of clients.
+KWIN_SCRIPT_WORDS = {5: {"windows": "clientList", "active": "activeClient"},
+                     6: {"windows": "windowList", "active": "activeWindow"}}
 # Where each paste client stands, (left, top, width, height) of its frame: below
 # Zinpod's main window, which shows in the middle of the screen.
 PASTE_CLIENT_PLACES = {"wayland": (300, 580, 320, 120), "x11": (700, 580, 320, 120)}
@@ -49,12 +58,26 @@ ENTRY_BACKGROUND = (255, 255, 255)
 
 
 def missing_programs():
-    return missing(PROGRAMS)
+    kded = [] if kded_program() else [" or ".join(KDEDS)]
+    return missing(PROGRAMS) + kded
+
+
+def kded_program():
+    return next((kded for kded in KDEDS if shutil.which(kded)), None)
+
+
+@functools.cache
+def kwin_major_version():
+    """KWin's major version, as it tells it in a user namespace, where the tests run it
+    (outside one, the file capability Debian gives kwin_wayland may keep it from starting)."""
+    told = subprocess.run([*AS_UNPRIVILEGED, "kwin_wayland", "--version"], capture_output=True, text=True,
+                          timeout=10).stdout
+    return int(re.search(r"(\d+)\.\d+", told).group(1))
 
 
 class KdeSession(DataControlSession):
     """An Xvfb, KWin in a window of it, KWin's XWayland display, a session bus,
-    kactivitymanagerd, kded5 with the StatusNotifierWatcher, and plasmashell."""
+    kactivitymanagerd, kded with the StatusNotifierWatcher, and plasmashell."""
 
     PREFIX = "zinpod-kde-"
     host_connection = None  # to the Xvfb that KWin draws into
@@ -122,10 +145,11 @@ class KdeSession(DataControlSession):
         qt_wayland = dict(self.env, QT_QPA_PLATFORM="wayland")
         self._spawn([KACTIVITYMANAGERD], env=qt_wayland)
         wait_for(lambda: self.bus_has("org.kde.ActivityManager"), what="kactivitymanagerd")
-        # kded5 loads the watcher when asked; a desktop session's start would ask for it.
-        self._spawn(["kded5"], env=qt_wayland)
-        wait_for(lambda: self.bus_has("org.kde.kded5"), what="kded5")
-        self.bus_call("org.kde.kded5", "/kded", "org.kde.kded5.loadModule", "string:statusnotifierwatcher")
+        # kded loads the watcher when asked; a desktop session's start would ask for it.
+        kded = kded_program()
+        self._spawn([kded], env=qt_wayland)
+        wait_for(lambda: self.bus_has("org.kde." + kded), what=kded)
+        self.bus_call("org.kde." + kded, "/kded", f"org.kde.{kded}.loadModule", "string:statusnotifierwatcher")
         wait_for(lambda: self.bus_has(WATCHER), what="the StatusNotifierWatcher")
         self.plasmashell = self._spawn(["plasmashell", "--no-respawn"], env=qt_wayland)
         wait_for(lambda: self.bus_has("org.kde.plasmashell"), timeout=30, what="plasmashell")
@@ -236,7 +260,9 @@ class KdeSession(DataControlSession):
         self.scripts = getattr(self, "scripts", 0) + 1
         path = os.path.join(self.runtime_dir, f"place-{self.scripts}.js")
         with open(path, "w") as f:
-            f.write(PLACE_SCRIPT % (json.dumps(title), *frame))
+            x, y, width, height = frame
+            words = KWIN_SCRIPT_WORDS[min(kwin_major_version(), max(KWIN_SCRIPT_WORDS))]
+            f.write(PLACE_SCRIPT % dict(words, title=json.dumps(title), x=x, y=y, width=width, height=height))
         # Each script gets a name of its own; starting runs those loaded and not yet running.
         self.bus_call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript", "string:" + path,
                       f"string:zinpod-e2e-{self.scripts}")
