@@ -87,6 +87,11 @@ class KdeSession(DataControlSession):
             self.host_connection.close()
 
     def _start(self):
+        # What Plasma's session start tells every program: Qt programs take KDE's platform
+        # theme and Breeze from it. (Under Qt's Fusion, Plasma 6's tray opens no submenu: it
+        # fills a submenu only as it starts to show, and Qt 6.8 shows no empty Fusion menu.)
+        self.env.update(XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true",
+                        KDE_SESSION_VERSION=str(kwin_major_version()))
         # KWin in its namespace is one of the bus' anonymous clients.
         self._start_bus(anonymous=True)
         values = self._start_kwin()
