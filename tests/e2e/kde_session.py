@@ -107,8 +107,9 @@ class KdeSession(DataControlSession):
         with open(script, "w") as f:
             f.write(f"#!/bin/sh\nenv > {env_file}.part && mv {env_file}.part {env_file}\n")
         os.chmod(script, 0o755)
-        # KWin 6's virtual backend composites without OpenGL, and so takes no screenshots:
-        # KWin draws into a window that fills an Xvfb's screen, and the tests read it there.
+        # KWin 6's virtual backend draws with OpenGL only on a DRM device, and without
+        # OpenGL KWin takes no screenshots: KWin draws into a window that fills an Xvfb's
+        # screen instead, on every version, and the tests read the screen there.
         xvfb, host_display = start_xvfb(f"{WIDTH}x{HEIGHT}")
         self.processes.append(xvfb)
         self.host_connection = display.Display(host_display)
