@@ -34,7 +34,7 @@ DESKTOP_VARIABLES = (
     "XDG_DATA_HOME", "XDG_STATE_HOME", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
     "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
     "QT_FONT_DPI", "QT_IM_MODULE", "GTK_IM_MODULE", "XMODIFIERS", "QT_ACCESSIBILITY",
-    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
+    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "KDE_FULL_SESSION", "KDE_SESSION_VERSION")
 
 
 def session_environment(**values):
@@ -82,6 +82,27 @@ def catches_sigterm(pid):
     return int(mask, 16) >> (signal.SIGTERM - 1) & 1
 
 
+def start_xvfb(size):
+    """An Xvfb of `size` ("WIDTHxHEIGHT") on a free display: the process and the display's name."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24",
+                             "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 15
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        end_process(xvfb)
+        raise AssertionError("Xvfb did not start")
+    return xvfb, ":" + number.decode().strip()
+
+
 class Session:
     """One X display with its own runtime directory and session id."""
 
@@ -120,23 +141,8 @@ class Session:
         return False
 
     def _start_display(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size + "x24",
-                                 "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
+        xvfb, self.display = start_xvfb(self.size)
         self.processes.append(xvfb)
-        number = b""
-        deadline = time.monotonic() + 15
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        if not number.strip():
-            raise AssertionError("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
 
     def _spawn(self, argv, **kwargs):
         process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
