@@ -3,8 +3,14 @@
 ;            [-DSIGN=<command that signs the file named last>] zinpod.nsi
 ; A 64-bit installer, as the program is, for all users into Program Files, with a
 ; Start-menu shortcut and an entry in Add/Remove Programs; /S installs and
-; uninstalls silently. Exit codes: 0 done, 1 cancelled by the user, 2 refused while
-; Zinpod runs, 3 refused on Windows older than 10.
+; uninstalls silently.
+;
+; Exit codes of the installer and of the uninstaller:
+;   0  done
+;   1  cancelled by the user
+;   2  aborted: a file could not be written (NSIS's own code)
+;   3  refused: Windows older than 10 (installer only)
+;   4  refused: Zinpod is running
 Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
@@ -25,6 +31,10 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 ShowInstDetails nevershow
 ShowUninstDetails nevershow
+; A file that cannot be written is tried again or stops the install (code 2):
+; skipping it, as a silent install would by itself, leaves a broken program that
+; counts as installed.
+AllowSkipFiles off
 
 !ifdef SIGN
     !uninstfinalize '${SIGN} "%1"' = 0
@@ -71,7 +81,7 @@ VIAddVersionKey /LANG=1042 "LegalCopyright" "sorvelan.com"
         MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
             "진포드가 실행 중입니다. 트레이 메뉴의 $\"끝내기$\"로 끝낸 뒤 다시 시도하세요." \
             /SD IDCANCEL IDRETRY retry_running_check
-        SetErrorLevel 2
+        SetErrorLevel 4
         Quit
     ${EndIf}
 !macroend

@@ -21,8 +21,9 @@ SESSION_MANAGER = r"HKLM\System\CurrentControlSet\Control\Session Manager"
 SCRATCH = ("windows/logs/", "windows/system.reg", "windows/user.reg", "windows/userdef.reg")
 # The caption of the installer's message boxes; its pages' window adds a space.
 MESSAGE_BOX_TITLE = "Zinpod 2.0.0.20 설치"
-# The installer's exit codes.
-DONE, REFUSED_WHILE_RUNNING, REFUSED_OLD_WINDOWS = 0, 2, 3
+PAGES_TITLE = MESSAGE_BOX_TITLE + " "
+# The exit codes of the installer and of the uninstaller.
+DONE, CANCELLED, FILE_ERROR, REFUSED_OLD_WINDOWS, REFUSED_WHILE_RUNNING = 0, 1, 2, 3, 4
 
 
 def files_under(root):
@@ -126,7 +127,7 @@ class InstallerTest(WineTestCase):
         s.xdotool("windowactivate", "--sync", str(box))
         s.key("Return")  # 다시 시도
         # The installer goes on: its folder page ("설치"), then its last page ("마침").
-        wait_for(lambda: s.windows(name=MESSAGE_BOX_TITLE + " "), timeout=30, what="the installer's pages")
+        wait_for(lambda: s.windows(name=PAGES_TITLE), timeout=30, what="the installer's pages")
         wait_for(lambda: s.key("Return") or installer.poll() is not None, timeout=60, what="the installer done")
         self.assertEqual(installer.returncode, DONE)
         self.assertTrue(os.path.exists(s.c_path(INSTALL_DIR + r"\zinpod.exe")))
@@ -137,6 +138,10 @@ class InstallerTest(WineTestCase):
             self.s.xdotool("windowactivate", "--sync", str(box))
             self.s.key(key)
         return box
+
+    def test_a_file_that_cannot_be_written_aborts_with_nsis_own_code_not_that_of_a_running_zinpod(self):
+        os.makedirs(self.s.c_path(INSTALL_DIR + r"\zinpod.exe"))  # a folder where the program goes
+        self.assertEqual(self.install(), FILE_ERROR)
 
     def test_windows_older_than_10_is_refused(self):
         self.s.set_windows_version("win81")
