@@ -143,6 +143,17 @@ class InstallerTest(WineTestCase):
         os.makedirs(self.s.c_path(INSTALL_DIR + r"\zinpod.exe"))  # a folder where the program goes
         self.assertEqual(self.install(), FILE_ERROR)
 
+    def test_the_pages_show_zinpods_name_and_version_where_nsis_would_show_its_own(self):
+        s = self.s
+        installer = s._spawn(["wine", INSTALLER])
+        pages = wait_for(lambda: s.windows(name=PAGES_TITLE), timeout=60, what="the installer's pages")[0]
+        texts = s.window_texts(os.path.basename(INSTALLER))
+        self.assertIn("Zinpod 2.0.0.20", texts)
+        self.assertEqual([text for text in texts if "Nullsoft" in text], [])
+        s.xdotool("windowactivate", "--sync", str(pages))
+        s.key("Escape")  # 취소
+        self.assertEqual(installer.wait(timeout=30), CANCELLED)
+
     def test_windows_older_than_10_is_refused(self):
         self.s.set_windows_version("win81")
         self.assertEqual(self.install(), REFUSED_OLD_WINDOWS)

@@ -22,6 +22,7 @@ PROGRAM = os.path.join(WINDOWS_DIR, "zinpod.exe")
 TOOLS = os.path.join(ROOT, "build-windows", "tests")
 TRAY_NOTIFY = os.environ.get("ZINPOD_TRAY_NOTIFY", os.path.join(TOOLS, "tray_notify.exe"))
 WINDOW_STYLES = os.environ.get("ZINPOD_WINDOW_STYLES", os.path.join(TOOLS, "window_styles.exe"))
+WINDOW_TEXTS = os.environ.get("ZINPOD_WINDOW_TEXTS", os.path.join(TOOLS, "window_texts.exe"))
 CLIPBOARD_TEXT = os.environ.get("ZINPOD_CLIPBOARD_TEXT", os.path.join(TOOLS, "clipboard_text.exe"))
 # No Mono or Gecko to offer, no host menu entries or browsers started from inside.
 DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe,winebrowser.exe=d"
@@ -135,6 +136,12 @@ class WineSession(Session):
             if name == title:
                 return int(style, 16), int(extended, 16)
         raise AssertionError(f"no window {title!r} among:\n{listing}")
+
+    def window_texts(self, program):
+        """The texts of the controls in the program's visible windows, as Windows holds them."""
+        listing = subprocess.run(["wine", WINDOW_TEXTS, program], env=self.env, timeout=60,
+                                 capture_output=True, check=True).stdout.decode("utf-8")
+        return [line.rstrip("\r") for line in listing.splitlines()]
 
     def windows_clipboard(self):
         """The UTF-16 code units of the Windows clipboard's CF_UNICODETEXT, or None."""
