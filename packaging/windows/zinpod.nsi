@@ -67,12 +67,15 @@ VIAddVersionKey /LANG=1042 "LegalCopyright" "sorvelan.com"
     ${EndIf}
 !macroend
 
-; A running Zinpod holds its files open; its marker is the mutex "zinpodmutex". A
-; mutex that may not be opened (Zinpod started with other rights) is one all the
-; same. The program cannot be asked to quit, so the user quits it and retries.
+; A running Zinpod holds its files open; its marker is the mutex that the program
+; names in its source. A mutex that may not be opened (Zinpod started with other
+; rights) is one all the same. The program cannot be asked to quit, so the user
+; quits it and retries.
+!searchparse /file "${__FILEDIR__}/../../src/platform/windows/instance_mutex.h" \
+    `kInstanceMutexName[] = L"` INSTANCE_MUTEX `"`
 !macro RefuseWhileRunning
     retry_running_check:
-    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "zinpodmutex") p .r0 ?e'
+    System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MUTEX}") p .r0 ?e'
     Pop $1
     ${If} $0 P<> 0
     ${OrIf} $1 = 5 ; ERROR_ACCESS_DENIED
