@@ -40,7 +40,13 @@ class WineSession(Session):
             self.prefix = tempfile.mkdtemp(prefix="zinpod-wine-")
             self.env.update(WINEPREFIX=self.prefix, WINEARCH="win64", WINEDEBUG="-all",
                             WINEDLLOVERRIDES=DLL_OVERRIDES, LANG="ko_KR.UTF-8", LC_ALL="ko_KR.UTF-8")
-            self.wine("wineboot", "--init", timeout=120)
+            # The prefix's Windows keeps running from one command to the next, as a
+            # real one does: a wineserver that starts anew boots the prefix, and a
+            # boot carries out what waits for the next restart. The boot's services,
+            # which live as long, get no pipe of ours to hold open.
+            for boot in (["wineserver", "--persistent"], ["wineboot", "--init"]):
+                subprocess.run(boot, env=self.env, timeout=120, check=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.set_windows_version("win10")
             self._add_fonts()
         except BaseException:
