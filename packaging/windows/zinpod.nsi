@@ -1,5 +1,6 @@
 ; The Windows installer of Zinpod, built by packaging/windows/installer.cmake:
 ;   makensis -DVERSION=... -DSTAGE=<folder> -DFILES=<list.nsh> -DICON=<ico> -DOUTFILE=<exe>
+;            -DPLUGINS=<folder of pending_renames.dll>
 ;            [-DSIGN=<command that signs the file named last>] zinpod.nsi
 ; A 64-bit installer, as the program is, for all users into Program Files, with a
 ; Start-menu shortcut and an entry in Add/Remove Programs; /S installs and
@@ -18,6 +19,7 @@ ManifestDPIAware true
 !include "LogicLib.nsh"
 !include "WinVer.nsh"
 !include "${FILES}"
+!addplugindir /amd64-unicode "${PLUGINS}"
 
 !define PRODUCT "Zinpod"
 !define PUBLISHER "Sorvelan"
@@ -104,6 +106,9 @@ FunctionEnd
 Section "Zinpod"
     !insertmacro InstallFiles
     WriteUninstaller "$INSTDIR\uninstall.exe"
+    ; An uninstall before the last restart left its uninstaller and the folder for
+    ; that restart to delete; now they are this install's.
+    pending_renames::forget "$INSTDIR" "$INSTDIR\uninstall.exe" ${INSTALLED_PATHS} /END
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\zinpod.exe"
 
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"

@@ -17,6 +17,8 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zinpo
 SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Zinpod.lnk"
 INSTALL_DIR = r"C:\Program Files\Zinpod"
 SESSION_MANAGER = r"HKLM\System\CurrentControlSet\Control\Session Manager"
+PENDING_RENAMES = (r"HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Session Manager",
+                   "PendingFileRenameOperations")
 # What Wine itself writes while it runs.
 SCRATCH = ("windows/logs/", "windows/system.reg", "windows/user.reg", "windows/userdef.reg")
 # The caption of the installer's message boxes; its pages' window adds a space.
@@ -24,6 +26,11 @@ MESSAGE_BOX_TITLE = "Zinpod 2.0.0.20 설치"
 PAGES_TITLE = MESSAGE_BOX_TITLE + " "
 # The exit codes of the installer and of the uninstaller.
 DONE, CANCELLED, FILE_ERROR, REFUSED_OLD_WINDOWS, REFUSED_WHILE_RUNNING = 0, 1, 2, 3, 4
+
+
+def multi_string(*strings):
+    """A REG_MULTI_SZ of these strings, ended as Windows ends the list."""
+    return "".join(string + "\0" for string in strings) + "\0"
 
 
 def files_under(root):
@@ -89,6 +96,37 @@ class InstallerTest(WineTestCase):
         self.assertEqual(s.wine("wineboot", "--restart", timeout=120).returncode, 0)
         self.assertFalse(os.path.exists(installed))
         self.assertEqual(files_under(self.drive_c) - self.before, set())
+
+    def test_an_install_before_the_restart_keeps_its_files_from_what_an_uninstall_left_for_it(self):
+        s = self.s
+        self.assertEqual(self.install(), DONE)
+        self.assertEqual(self.run_entry_command("QuietUninstallString"), DONE)
+        nt_folder = "\\??\\" + INSTALL_DIR + "\\"
+        ours = [nt_folder + "uninstall.exe", "", nt_folder, ""]
+        self.assertEqual(s.multi_string(*PENDING_RENAMES), multi_string(*ours))
+        # Other programs' deletions and a rename around those, one of them in a
+        # folder whose name begins as Zinpod's.
+        others = {r"C:\Other\old.dll": b"old", r"C:\Other\new.dll": b"new", r"C:\Other\cur.dll": b"cur",
+                  r"C:\Program Files\Zinpod2\uninstall.exe": b"another program's"}
+        for path, content in others.items():
+            os.makedirs(os.path.dirname(s.c_path(path)), exist_ok=True)
+            with open(s.c_path(path), "wb") as f:
+                f.write(content)
+        before = [r"\??\C:\Other\old.dll", "", r"\??\C:\Other\new.dll", r"!\??\C:\Other\cur.dll"]
+        after = [r"\??\C:\Program Files\Zinpod2\uninstall.exe", ""]
+        s.set_multi_string(*PENDING_RENAMES, multi_string(*before, *ours, *after))
+
+        self.assertEqual(self.install(), DONE)
+        self.assertEqual(s.multi_string(*PENDING_RENAMES), multi_string(*before, *after))
+        self.assertEqual(s.wine("wineboot", "--restart", timeout=120).returncode, 0)
+        self.assertTrue(os.path.exists(s.c_path(INSTALL_DIR + r"\uninstall.exe")))
+        self.assertEqual(self.run_entry_command("QuietUninstallString"), DONE, "the entry removes Zinpod")
+        self.assertFalse(os.path.exists(s.c_path(INSTALL_DIR + r"\zinpod.exe")))
+        # What the other programs asked for was done at the restart.
+        self.assertFalse(os.path.exists(s.c_path(r"C:\Other\old.dll")))
+        with open(s.c_path(r"C:\Other\cur.dll"), "rb") as f:
+            self.assertEqual(f.read(), b"new")
+        self.assertFalse(os.path.exists(s.c_path(r"C:\Program Files\Zinpod2\uninstall.exe")))
 
     def test_an_upgrade_goes_where_the_installed_copy_is_and_waits_for_zinpod_to_end(self):
         s = self.s

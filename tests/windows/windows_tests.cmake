@@ -34,6 +34,7 @@ set(wine_test_environment
     ZINPOD_INSTALLER_SCRIPT=${PROJECT_SOURCE_DIR}/packaging/windows/installer.cmake
     ZINPOD_ICON=$<TARGET_PROPERTY:zinpod,ZINPOD_ICON>
     ZINPOD_MAKENSIS=${ZINPOD_MAKENSIS}
+    ZINPOD_NSIS_PLUGINS=$<TARGET_FILE_DIR:pending_renames>
     ZINPOD_CMAKE=${CMAKE_COMMAND})
 foreach(test_name IN ITEMS test_program test_installer test_signing)
     add_test(NAME wine.${test_name}

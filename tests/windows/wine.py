@@ -89,6 +89,30 @@ class WineSession(Session):
         """The host path of a path on the prefix's drive C:."""
         return os.path.join(self.prefix, "drive_c", *windows_path.split("\\")[1:])
 
+    def host_file_as_windows_path(self, path):
+        return "Z:" + path.replace("/", "\\")
+
+    def multi_string(self, key, name):
+        """A REG_MULTI_SZ value as Windows holds it, every NUL of it, or None; the key
+        as regedit spells it (HKEY_LOCAL_MACHINE\\...). `reg query` cannot tell an
+        empty string in it from the list's end."""
+        exported = os.path.join(self.prefix, "exported.reg")
+        self.wine("wine", "regedit", "/e", self.host_file_as_windows_path(exported), key, check=True)
+        with open(exported, encoding="utf-16") as f:
+            sections = f.read().replace("\\\n", "").split("\n\n")
+        section = next((text for text in sections if text.startswith(f"[{key}]\n")), "")
+        found = re.search(rf'^"{re.escape(name)}"=hex\(7\):\s*([0-9a-f, ]*)$', section, re.M)
+        if not found:
+            return None
+        return bytes.fromhex(found.group(1).replace(",", "").replace(" ", "")).decode("utf-16-le")
+
+    def set_multi_string(self, key, name, value):
+        data = ",".join(f"{b:02x}" for b in value.encode("utf-16-le"))
+        imported = os.path.join(self.prefix, "imported.reg")
+        with open(imported, "w", encoding="utf-16") as f:
+            f.write(f'Windows Registry Editor Version 5.00\n\n[{key}]\n"{name}"=hex(7):{data}\n')
+        self.wine("wine", "regedit", "/s", self.host_file_as_windows_path(imported), check=True)
+
     # -- the program ---------------------------------------------------------------
     def start_zinpod(self, wait_docked=True, program=PROGRAM):
         self.zinpod = self._spawn(["wine", program])
