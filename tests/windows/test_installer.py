@@ -1,12 +1,15 @@
 """The Windows installer under Wine: a silent install into Program Files with a
 Start-menu shortcut and an Add/Remove Programs entry, the installed program docks
 its icon, the entry's uninstall command refuses while Zinpod runs and reports what
-it did, an upgrade goes where the installed copy is, and Windows older than 10 is
-refused."""
+it did, an upgrade goes where the installed copy is, another folder moves the copy
+there, an install before the restart keeps its files from what an uninstall left
+for that restart, each refusal and failure has its own exit code, the pages show
+Zinpod's name and version, and Windows older than 10 is refused."""
 
 import filecmp
 import os
 import re
+import shutil
 import unittest
 
 from wine import WINDOWS_DIR, WineTestCase, wait_for
@@ -25,7 +28,7 @@ SCRATCH = ("windows/logs/", "windows/system.reg", "windows/user.reg", "windows/u
 MESSAGE_BOX_TITLE = "Zinpod 2.0.0.20 설치"
 PAGES_TITLE = MESSAGE_BOX_TITLE + " "
 # The exit codes of the installer and of the uninstaller.
-DONE, CANCELLED, FILE_ERROR, REFUSED_OLD_WINDOWS, REFUSED_WHILE_RUNNING = 0, 1, 2, 3, 4
+DONE, CANCELLED, FILE_ERROR, REFUSED_OLD_WINDOWS, REFUSED_WHILE_RUNNING, OLD_COPY_KEPT = 0, 1, 2, 3, 4, 5
 
 
 def multi_string(*strings):
@@ -48,7 +51,11 @@ class InstallerTest(WineTestCase):
         self.before = files_under(self.drive_c)
 
     def install(self, *arguments):
-        return self.s.wine("wine", INSTALLER, "/S", *arguments, timeout=120).returncode
+        """Installs silently; the command line as Windows hands it on, so that a /D= with
+        a space stays unquoted, as NSIS wants it. No pipe of ours goes to what the
+        installer starts, which may outlive it."""
+        line = " ".join([f'"{self.s.host_file_as_windows_path(INSTALLER)}"', "/S", *arguments])
+        return self.s._spawn(["wine", RUN_COMMAND, line]).wait(timeout=150)
 
     def entry(self):
         return self.s.wine("wine", "reg", "query", UNINSTALL_KEY).stdout
@@ -148,6 +155,40 @@ class InstallerTest(WineTestCase):
         entries = s.wine("wine", "reg", "query", UNINSTALL_KEY.rpartition("\\")[0]).stdout
         self.assertEqual(len(re.findall(r"\\Zinpod\s*$", entries, re.M)), 1)
         self.assertEqual(self.entry_value("InstallLocation"), elsewhere)
+
+    def test_an_install_into_another_folder_moves_the_installed_copy_there(self):
+        s = self.s
+        elsewhere = r"C:\Apps\Zinpod"
+        self.assertEqual(self.install(r"/D=" + elsewhere), DONE)
+        self.assertEqual(self.install(r"/D=" + INSTALL_DIR), DONE)
+        # The old copy's own uninstaller removed it: only that file waits for the restart.
+        self.assertEqual(files_under(s.c_path(elsewhere)), {"uninstall.exe"})
+        self.assertTrue(filecmp.cmp(s.c_path(INSTALL_DIR + r"\zinpod.exe"), os.path.join(WINDOWS_DIR, "zinpod.exe"),
+                                    shallow=False))
+        self.assertEqual(self.entry_value("InstallLocation"), INSTALL_DIR)
+        self.assertTrue(os.path.exists(s.c_path(SHORTCUT)))
+        self.assertEqual(self.run_entry_command("QuietUninstallString"), DONE)
+        self.assertEqual(s.wine("wineboot", "--restart", timeout=120).returncode, 0)
+        self.assertEqual(files_under(self.drive_c) - self.before, set(), "neither copy is left")
+
+    def test_an_old_copy_stays_when_its_uninstaller_fails_or_never_ends_and_a_gone_one_is_no_hindrance(self):
+        s = self.s
+        elsewhere = r"C:\Apps\Zinpod"
+        self.assertEqual(self.install(r"/D=" + elsewhere), DONE)
+        uninstaller = s.c_path(elsewhere + r"\uninstall.exe")
+        # Stand-ins: run_command.exe ends at once with 255 on these arguments;
+        # Notepad stays open on the file it does not find.
+        for fake in (RUN_COMMAND, s.c_path(r"C:\windows\system32\notepad.exe")):
+            with self.subTest(os.path.basename(fake)):
+                shutil.copyfile(fake, uninstaller)
+                old_copy = files_under(s.c_path(elsewhere))
+                self.assertEqual(self.install(r"/D=" + INSTALL_DIR), OLD_COPY_KEPT)
+                self.assertEqual(files_under(s.c_path(elsewhere)), old_copy)
+                self.assertEqual(self.entry_value("InstallLocation"), elsewhere)
+                self.assertFalse(os.path.exists(s.c_path(INSTALL_DIR)))
+        shutil.rmtree(s.c_path(elsewhere))
+        self.assertEqual(self.install(r"/D=" + INSTALL_DIR), DONE)
+        self.assertEqual(self.entry_value("InstallLocation"), INSTALL_DIR)
 
     def test_while_zinpod_runs_the_installer_offers_to_try_again_or_to_cancel(self):
         s = self.s
