@@ -58,7 +58,7 @@ class InstallerTest(WineTestCase):
         return self.s._spawn(["wine", RUN_COMMAND, line]).wait(timeout=150)
 
     def entry(self):
-        return self.s.wine("wine", "reg", "query", UNINSTALL_KEY).stdout
+        return self.s.wine("wine", "reg", "query", UNINSTALL_KEY, check=True).stdout
 
     def entry_value(self, name):
         found = re.search(rf"^\s+{name}\s+REG_\w+\s+(.*?)\s*$", self.entry(), re.M)

@@ -7,7 +7,9 @@
 #include "pending_renames.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <windows.h>
 // after windows.h, which it builds on
@@ -18,15 +20,14 @@ namespace {
 constexpr wchar_t kSessionManager[] = L"SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 constexpr wchar_t kPendingRenames[] = L"PendingFileRenameOperations";
 
-std::u16string fullPath(const std::wstring& path)
+// The path as Windows writes it into the value (relative parts and '/' resolved),
+// comparable; empty when the system cannot make it whole.
+std::u16string comparableFullPath(const wchar_t* path)
 {
-    std::wstring full(MAX_PATH, L'\0');
-    DWORD length = GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr);
-    if (length >= full.size()) {
-        full.resize(length);
-        length = GetFullPathNameW(path.c_str(), DWORD(full.size()), full.data(), nullptr);
-    }
-    full.resize(length < full.size() ? length : 0);
+    const DWORD size = GetFullPathNameW(path, 0, nullptr, nullptr);
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path, size, full.data(), nullptr);
+    full.resize(length < size ? length : 0);
     const std::u16string converted(full.begin(), full.end());
     return std::u16string(pending_renames::comparablePath(converted));
 }
@@ -35,8 +36,11 @@ std::vector<std::u16string> poppedPaths()
 {
     std::vector<std::u16string> paths;
     std::wstring item(g_stringsize, L'\0');
-    while (popstring(item.data()) == 0 && lstrcmpW(item.c_str(), L"/END") != 0)
-        paths.push_back(fullPath(item.c_str()));
+    while (popstring(item.data()) == 0 && lstrcmpW(item.c_str(), L"/END") != 0) {
+        std::u16string path = comparableFullPath(item.c_str());
+        if (!path.empty())
+            paths.push_back(std::move(path));
+    }
     return paths;
 }
 
