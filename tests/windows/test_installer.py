@@ -181,11 +181,10 @@ class InstallerTest(WineTestCase):
         for fake in (RUN_COMMAND, s.c_path(r"C:\windows\system32\notepad.exe")):
             with self.subTest(os.path.basename(fake)):
                 shutil.copyfile(fake, uninstaller)
-                old_copy = files_under(s.c_path(elsewhere))
+                installed = files_under(self.drive_c)
                 self.assertEqual(self.install(r"/D=" + INSTALL_DIR), OLD_COPY_KEPT)
-                self.assertEqual(files_under(s.c_path(elsewhere)), old_copy)
+                self.assertEqual(files_under(self.drive_c), installed, "nothing removed, nothing new, nothing in %TEMP%")
                 self.assertEqual(self.entry_value("InstallLocation"), elsewhere)
-                self.assertFalse(os.path.exists(s.c_path(INSTALL_DIR)))
         shutil.rmtree(s.c_path(elsewhere))
         self.assertEqual(self.install(r"/D=" + INSTALL_DIR), DONE)
         self.assertEqual(self.entry_value("InstallLocation"), INSTALL_DIR)
