@@ -78,6 +78,7 @@ function(zinpod_install_windows_program target icon)
     if(NOT ZINPOD_MAKENSIS)
         return()
     endif()
+    add_subdirectory(${zinpod_windows_dir}/pending_renames ${PROJECT_BINARY_DIR}/pending_renames)
     set(stage ${PROJECT_BINARY_DIR}/Zinpod)
     set(installer ${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe)
     add_custom_command(
@@ -85,10 +86,10 @@ function(zinpod_install_windows_program target icon)
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
         COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage} --strip
         COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DOUT=${installer} -DVERSION=${PROJECT_VERSION}
-            -DICON=${icon} -DMAKENSIS=${ZINPOD_MAKENSIS}
+            -DICON=${icon} -DMAKENSIS=${ZINPOD_MAKENSIS} -DPLUGINS=$<TARGET_FILE_DIR:pending_renames>
             -DSIGN_CERT=${ZINPOD_SIGN_CERT} -DSIGN_KEY=${ZINPOD_SIGN_KEY}
             -P ${zinpod_windows_dir}/installer.cmake
-        DEPENDS ${target} ${icon} ${zinpod_windows_dir}/zinpod.nsi ${zinpod_windows_dir}/file_list.cmake
+        DEPENDS ${target} pending_renames ${icon} ${zinpod_windows_dir}/zinpod.nsi ${zinpod_windows_dir}/file_list.cmake
             ${zinpod_windows_dir}/installer.cmake ${zinpod_windows_dir}/sign.cmake
             ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
         COMMENT "Building the installer ${installer}"

@@ -42,10 +42,10 @@ packages=(
     # benchmarks
     libbenchmark-dev
     # the Windows build (Qt cross-built from Debian's qtbase source), Wine with what its
-    # X driver loads, and the installer with its signing tool
+    # X driver loads, and the installer with its plugin interface and its signing tool
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-    mingw-w64-x86-64-dev 'wine?' 'wine64?' 'fonts-wine?' nsis osslsigncode openssl libxcomposite1 libxcursor1
-    libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
+    mingw-w64-x86-64-dev 'wine?' 'wine64?' 'fonts-wine?' nsis nsis-pluginapi osslsigncode openssl
+    libxcomposite1 libxcursor1 libxfixes3 libxi6 libxinerama1 libxrandr2 libxrender1 libxxf86vm1
     # roots of other Debian releases for their tests, in namespaces of their own
     debootstrap iproute2
 )
