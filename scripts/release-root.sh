@@ -89,7 +89,7 @@ make_root() {
     if ! "$here/enter-root.sh" --network --in-place "$root" bash -ec "
         useradd --uid 1000 --user-group --no-create-home --home-dir /nonexistent \
             --shell /usr/sbin/nologin zinpod
-        $here/setup.sh --no-windows-qt
+        $here/setup.sh
         mkdir -p /usr/src/qt6-base
         cd /usr/src/qt6-base && apt-get source --download-only -qq qt6-base
         apt-get clean" >>"$log" 2>&1 </dev/null; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Zinpod needs on Debian 12, Debian 13
-# and Debian testing, and only what is missing; safe to run again. With
-# --no-windows-qt it leaves out the one long step, Qt's build for Windows, which only
-# the Windows build needs.
+# and Debian testing, and only what is missing; safe to run again. Qt for Windows is
+# built by the Windows build itself (scripts/build-windows-qt.sh), from the Qt of the
+# release it runs on.
 set -euo pipefail
 export LC_ALL=C
 
@@ -142,6 +142,3 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" </dev/null
 fi
-
-# Qt for the Windows build, built once and cached outside the work tree.
-[ "${1:-}" = --no-windows-qt ] || "$(dirname "$0")/build-windows-qt.sh"

@@ -55,9 +55,11 @@ package() {
     tests/packaging/check_package.sh build-package
 }
 
+# In the Debian 13 root: Qt for Windows is cross-built from that release's Qt, with
+# Debian's fixes, and its Wine runs the tests.
 windows() {
-    scripts/build-windows.sh build-windows
-    ctest --test-dir build-windows --output-on-failure --parallel "$jobs"
+    scripts/release-root.sh 13 sh -c 'scripts/build-windows.sh build-windows &&
+        ctest --test-dir build-windows --output-on-failure --parallel "$1"' windows "$jobs"
 }
 
 # name|function|what it does

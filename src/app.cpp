@@ -7,6 +7,7 @@
 #include "platform/session_bus.h"
 #include "platform/single_instance.h"
 #include "platform/stderr_line.h"
+#include "platform/widget_style.h"
 #include "ui/aboutZinpod.h"
 #include "ui/accessibility.h"
 #include "ui/fonts.h"
@@ -36,6 +37,7 @@ int main(int, char** argv)
     keepToolkitTrayOffSessionBus();
     keepToolkitAccessibilityBounded();
     refuseMalformedSelectionRequests();
+    keepLightWidgetStyle();
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();

@@ -183,6 +183,12 @@ class WineSession(Session):
         wait_for(lambda: self.windows_clipboard() == units, timeout=timeout,
                  what=f"CF_UNICODETEXT {expected!r} (holds {self.windows_clipboard()!r})")
 
+    def grey_levels(self, x, y, width, height):
+        """The grey level (0 black to 255 white) of each pixel of a part of the screen."""
+        return subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                               "-colorspace", "gray", "-depth", "8", "gray:-"],
+                              env=self.env, timeout=10, capture_output=True, check=True).stdout
+
     def balloons(self):
         return [w for w in self.windows(cls="explorer") if w not in self.docked_icons()]
 
