@@ -32,8 +32,9 @@ sanitizers() {
 fuzz() {
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZINPOD_FUZZ=ON -DZINPOD_TESTS=OFF >/dev/null
-    cmake --build build-fuzz --target insertion_fuzz version_data_fuzz
-    for target in insertion version_data; do
+    local targets=(bus_address bus_handshake insertion version_data)
+    cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
+    for target in "${targets[@]}"; do
         work=$(mktemp -d)
         echo "fuzz: $target for 30 s"
         if ! build-fuzz/fuzz/${target}_fuzz -max_total_time=30 -print_final_stats=1 \
