@@ -1,5 +1,6 @@
 #include "platform/session_bus.h"
 
+#include "platform/linux/dbus/bus_probe.h"
 #include "platform/linux/dbus/session_bus_connection.h"
 #include "platform/linux/x11/x11_accessibility_bus.h"
 
@@ -9,18 +10,11 @@
 #include <QMetaClassInfo>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
-#include <poll.h>
 #include <string>
-#include <string_view>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -38,183 +32,6 @@ constexpr const char* kNoBus = "disabled:";
 constexpr const char* kA11yService = "org.a11y.Bus";
 constexpr const char* kA11yPath = "/org/a11y/bus";
 constexpr std::array<const char*, 2> kA11yEnabledProperties{"ScreenReaderEnabled", "IsEnabled"};
-
-std::string unescaped(std::string_view value)
-{
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '%' && i + 2 < value.size()) {
-            out += char(std::strtol(std::string(value.substr(i + 1, 2)).c_str(), nullptr, 16));
-            i += 2;
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
-}
-
-// The socket of the first unix address in a D-Bus address list; none for a list whose
-// entries are all of kinds libdbus reaches some other way.
-std::optional<sockaddr_un> unixSocketOf(std::string_view addresses)
-{
-    while (!addresses.empty()) {
-        const std::size_t end = addresses.find(';');
-        std::string_view address = addresses.substr(0, end);
-        addresses = end == std::string_view::npos ? "" : addresses.substr(end + 1);
-        if (!address.starts_with("unix:"))
-            continue;
-        for (std::string_view keys = address.substr(5); !keys.empty();) {
-            const std::size_t comma = keys.find(',');
-            const std::string_view pair = keys.substr(0, comma);
-            keys = comma == std::string_view::npos ? "" : keys.substr(comma + 1);
-            const bool abstract = pair.starts_with("abstract=");
-            if (!abstract && !pair.starts_with("path="))
-                continue;
-            const std::string path = unescaped(pair.substr(pair.find('=') + 1));
-            sockaddr_un socket{};
-            socket.sun_family = AF_UNIX;
-            if (path.size() + 1 >= sizeof(socket.sun_path))
-                return std::nullopt;
-            std::memcpy(socket.sun_path + (abstract ? 1 : 0), path.data(), path.size());
-            return socket;
-        }
-    }
-    return std::nullopt;
-}
-
-// The bus' own Hello, the first call of every client, as D-Bus marshals it.
-std::string helloMessage()
-{
-    struct Field
-    {
-        char code;
-        char type;
-        const char* value;
-    };
-    constexpr std::array<Field, 4> kFields{{{1, 'o', "/org/freedesktop/DBus"},
-                                            {6, 's', "org.freedesktop.DBus"},
-                                            {2, 's', "org.freedesktop.DBus"},
-                                            {3, 's', "Hello"}}};
-    std::string message;
-    const auto align = [&message](std::size_t to) {
-        message.resize((message.size() + to - 1) / to * to, '\0');
-    };
-    const auto put32 = [&message](std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            message += char(value >> shift & 0xff);
-    };
-    message.append("l\1\0\1", 4); // little endian, a method call, no flags, version 1
-    put32(0);                     // no body
-    put32(1);                     // serial
-    put32(0);                     // the fields' length, filled in below
-    for (const Field& field : kFields) {
-        align(8);
-        message += field.code;
-        message += '\1';
-        message += field.type;
-        message += '\0';
-        put32(std::uint32_t(std::strlen(field.value)));
-        message += field.value;
-        message += '\0';
-    }
-    const std::uint32_t fieldsLength = std::uint32_t(message.size() - 16);
-    for (int i = 0; i < 4; ++i)
-        message[12 + i] = char(fieldsLength >> (8 * i) & 0xff);
-    align(8);
-    return message;
-}
-
-class Probe
-{
-public:
-    explicit Probe(const sockaddr_un& address,
-                   Clock::time_point answerBy = Clock::now() + kAnswerWait)
-        : deadline(answerBy)
-    {
-        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        // A full backlog refuses a socket that does not block; the bus may still take it.
-        while (fd >= 0 &&
-               connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            if (errno != EAGAIN || !await(0))
-                close();
-        }
-    }
-    ~Probe() { close(); }
-
-    // The bus takes us and answers our Hello.
-    bool answers()
-    {
-        const std::string uid = std::to_string(getuid());
-        std::string auth = std::string(1, '\0') + "AUTH EXTERNAL ";
-        for (const char digit : uid) {
-            constexpr const char* kHex = "0123456789abcdef";
-            auth += kHex[digit >> 4];
-            auth += kHex[digit & 0xf];
-        }
-        auth += "\r\n";
-        if (!send(auth) || !receive("\r\n").starts_with("OK "))
-            return false;
-        if (!send("BEGIN\r\n" + helloMessage()))
-            return false;
-        // The first message back answers Hello: a method return, by its header's type.
-        const std::string reply = receive({}, 16);
-        return reply.size() == 16 && reply[1] == 2;
-    }
-
-private:
-    void close()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-
-    // Waits for the socket to be ready for `events` (no events: just a moment) until
-    // the deadline.
-    bool await(short events)
-    {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd ready{fd, events, 0};
-        const int timeout = events ? int(left.count()) : std::min(10, int(left.count()));
-        return poll(events ? &ready : nullptr, events ? 1 : 0, timeout) > 0 || !events;
-    }
-
-    bool send(std::string_view bytes)
-    {
-        while (fd >= 0 && !bytes.empty()) {
-            const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (sent > 0)
-                bytes.remove_prefix(std::size_t(sent));
-            else if ((sent < 0 && errno != EAGAIN) || !await(POLLOUT))
-                return false;
-        }
-        return fd >= 0;
-    }
-
-    // Reads until the text ends with `end` (a line of the handshake, read byte by byte,
-    // as nothing follows it), or holds `count` bytes.
-    std::string receive(std::string_view end, std::size_t count = 0)
-    {
-        std::string text;
-        while (fd >= 0) {
-            if ((!end.empty() && text.ends_with(end)) || (count && text.size() >= count))
-                return text;
-            char bytes[16];
-            const ssize_t got = recv(fd, bytes, count ? count - text.size() : 1, 0);
-            if (got > 0)
-                text.append(bytes, std::size_t(got));
-            else if (got == 0 || errno != EAGAIN || !await(POLLIN))
-                break;
-        }
-        return {};
-    }
-
-    Clock::time_point deadline;
-    int fd = -1;
-};
 
 // Where the session bus answers; empty without one.
 std::string busAddress;
@@ -238,25 +55,25 @@ public:
 } // namespace
 
 // The session bus as libdbus finds it: the address given, or the user's bus in the
-// runtime directory. Without either nothing of Zinpod's own uses a bus (libdbus would
-// start one for the display that nothing else of the session is on). A bus that does
-// not answer counts as none for the toolkit too, and for the programs started from here.
+// runtime directory. Where neither answers, nothing uses a bus: libdbus would
+// otherwise start one for the display that nothing else of the session is on. The
+// entry that answered is the one address the toolkit and the programs started from
+// here are given; a bus that does not answer counts as none for them too.
 void settleSessionBus()
 {
-    if (const char* given = std::getenv("DBUS_SESSION_BUS_ADDRESS"); given && *given) {
-        busAddress = given;
+    std::string given;
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
+        given = address;
     } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
         const std::string path = std::string(runtime) + "/bus";
         struct stat status;
         if (stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
             status.st_uid == getuid())
-            busAddress = "unix:path=" + path;
+            given = "unix:path=" + path;
     }
-    const std::optional<sockaddr_un> socket = unixSocketOf(busAddress);
-    if (socket && !Probe(*socket).answers()) {
-        busAddress.clear();
-        setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
-    }
+    busAddress = answeringBusAddress(given, BusChoice::FirstAnswering, Clock::now() + kAnswerWait)
+                     .value_or(std::string());
+    setenv("DBUS_SESSION_BUS_ADDRESS", busAddress.empty() ? kNoBus : busAddress.c_str(), 1);
 }
 
 // Qt's tray icon asks, once, when the first icon is made, whether the session's
@@ -280,19 +97,26 @@ void keepToolkitTrayOffSessionBus()
     bus.unregisterObject(path);
 }
 
-// Qt's accessibility bridge asks the accessibility bus' service whether it is on, and
-// connects to the bus the service names and to the one named on the X server, each
-// time waiting without a bound (25 s for an answer, for ever for a bus that takes the
-// connection and never speaks). Here the
-// same questions get one second in all, and when anything does not answer the bridge
-// is given an address no connection can be made to: it then asks nothing and connects
-// nowhere (nor do the programs started from here).
+// Qt's accessibility bridge connects to the bus the user gives it, or else asks the
+// accessibility bus' service whether it is on and connects to the bus the service
+// names and to the one named on the X server, each time waiting without a bound (25 s
+// for an answer, for ever for a bus that takes the connection and never speaks).
+// Here the same questions get one second in all, and when anything does not answer
+// the bridge is given an address no connection can be made to: it then asks nothing
+// and connects nowhere (nor do the programs started from here).
 void keepToolkitAccessibilityBounded()
 {
-    QDBusConnection bus = ownSessionBus();
-    if (!bus.isConnected() || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS"))
-        return;
     const Clock::time_point deadline = Clock::now() + kAnswerWait;
+    const auto keepOff = [] { setenv("AT_SPI_BUS_ADDRESS", kNoBus, 1); };
+    // A bus given here is the only one the toolkit connects to, bus or no session bus.
+    if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) {
+        const std::optional<std::string> answering =
+            answeringBusAddress(given, BusChoice::FirstAnswering, deadline);
+        return answering ? void(setenv("AT_SPI_BUS_ADDRESS", answering->c_str(), 1)) : keepOff();
+    }
+    QDBusConnection bus = ownSessionBus();
+    if (!bus.isConnected())
+        return;
     // The service's answer, or none when it gave none in time.
     const auto ask = [&bus, deadline](const char* interface, const char* member,
                                       const QVariantList& arguments) {
@@ -312,7 +136,6 @@ void keepToolkitAccessibilityBounded()
             !answer || answer->errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
         return silent ? std::nullopt : answer;
     };
-    const auto keepOff = [] { setenv("AT_SPI_BUS_ADDRESS", kNoBus, 1); };
 
     bool enabled = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
     for (const char* property : kA11yEnabledProperties) {
@@ -328,9 +151,10 @@ void keepToolkitAccessibilityBounded()
             break;
         enabled = answer->arguments().value(0).value<QDBusVariant>().variant().toBool();
     }
+    // The toolkit gets these addresses as they are, and libdbus chooses among them.
     const auto answers = [deadline](const std::string& address) {
-        const std::optional<sockaddr_un> socket = unixSocketOf(address);
-        return !socket || Probe(*socket, deadline).answers();
+        return address.empty() ||
+               answeringBusAddress(address, BusChoice::AsLibdbusTakes, deadline).has_value();
     };
     // The bridge connects to the bus named on the X server whether or not it is on.
     const std::string published = x11AccessibilityBusAddress();
