@@ -232,10 +232,13 @@ private slots:
         CoolTrayIcon* icon = makeIcon({true, secondHosted});
         icon->finishLoading();
         QCOMPARE(visibility(), (QList{true, false}));
+        QVERIFY(!window->isVisible());
 
+        // With no tray left, the hidden window shows: nothing else would lead to it.
         trays.front()->setHosted(false);
         QCOMPARE(visibility(), (QList{true, true}));
         QCOMPARE(icon->trayAvailable(), secondHosted);
+        QCOMPARE(window->isVisible(), !secondHosted);
 
         trays.front()->setHosted(true);
         QCOMPARE(visibility(), (QList{true, false}));

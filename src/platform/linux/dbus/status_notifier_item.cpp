@@ -27,6 +27,8 @@ const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
 const QString kNoMenuPath = QStringLiteral("/NO_DBUSMENU");
 const QString kBusService = QStringLiteral("org.freedesktop.DBus");
+const QString kLocalPath = QStringLiteral("/org/freedesktop/DBus/Local");
+const QString kLocalInterface = QStringLiteral("org.freedesktop.DBus.Local");
 const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
@@ -325,6 +327,10 @@ void StatusNotifierItem::start()
     d->bus.connect(QString(), kWatcherPath, kWatcherService,
                    QStringLiteral("StatusNotifierHostRegistered"), this,
                    SLOT(registerWithWatcher()));
+    // A bus that goes away (its daemon ended) takes every tray on it along; libdbus
+    // tells so with a signal of its own as soon as the connection closes.
+    d->bus.connect(QString(), kLocalPath, kLocalInterface, QStringLiteral("Disconnected"), this,
+                   SLOT(leaveLostBus()));
     d->serviceName =
         QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
     d->ask(busCall(QStringLiteral("RequestName"), {d->serviceName, kDoNotQueue}), this,
@@ -372,6 +378,13 @@ void StatusNotifierItem::registerWithWatcher()
                       this,
                       [finish](const QDBusMessage& host) { finish(answerOf(host).toBool()); });
            });
+}
+
+void StatusNotifierItem::leaveLostBus()
+{
+    d->named = false;
+    d->asking = false;
+    setHosted(false);
 }
 
 void StatusNotifierItem::setHosted(bool hosted)

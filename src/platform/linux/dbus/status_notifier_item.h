@@ -40,6 +40,7 @@ public:
 
 private slots:
     void registerWithWatcher();
+    void leaveLostBus();
 
 private:
     void setHosted(bool hosted);
