@@ -32,7 +32,7 @@ sanitizers() {
 fuzz() {
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZINPOD_FUZZ=ON -DZINPOD_TESTS=OFF >/dev/null
-    local targets=(bus_address bus_handshake insertion version_data)
+    local targets=(bus_address bus_handshake insertion menu_call version_data)
     cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
     for target in "${targets[@]}"; do
         work=$(mktemp -d)
