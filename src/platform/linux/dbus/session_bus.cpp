@@ -8,14 +8,17 @@
 #include <QDBusInterface>
 #include <QDBusPendingCallWatcher>
 #include <QMetaClassInfo>
+#include <QPointer>
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,42 @@ constexpr std::array<const char*, 2> kA11yEnabledProperties{"ScreenReaderEnabled
 
 // Where the session bus answers; empty without one.
 std::string busAddress;
+
+// A question to the accessibility bus' service, asked at once, so that several go
+// side by side; the toolkit starts no service either.
+class ServiceQuestion
+{
+public:
+    ServiceQuestion(const QDBusConnection& bus, const char* interface, const char* member,
+                    const QVariantList& arguments, Clock::time_point deadline)
+    {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QLatin1String(kA11yService), QLatin1String(kA11yPath),
+                                           QLatin1String(interface), QLatin1String(member));
+        call.setArguments(arguments);
+        call.setAutoStartService(false);
+        const QDeadlineTimer answerBy(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+        pending = callWithin(
+            bus, call, &context, [this](const QDBusMessage& message) { reply = message; },
+            answerBy);
+    }
+
+    // The service's answer, or none when it gave none in time.
+    std::optional<QDBusMessage> answer()
+    {
+        if (pending)
+            pending->waitForFinished();
+        const bool silent =
+            !reply || reply->errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
+        return silent ? std::nullopt : reply;
+    }
+
+private:
+    QObject context;
+    QPointer<QDBusPendingCallWatcher> pending;
+    std::optional<QDBusMessage> reply;
+};
 
 // The watcher's interface without its members.
 class WatcherStandIn : public QDBusAbstractAdaptor
@@ -117,52 +156,41 @@ void keepToolkitAccessibilityBounded()
     QDBusConnection bus = ownSessionBus();
     if (!bus.isConnected())
         return;
-    // The service's answer, or none when it gave none in time.
-    const auto ask = [&bus, deadline](const char* interface, const char* member,
-                                      const QVariantList& arguments) {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(QLatin1String(kA11yService), QLatin1String(kA11yPath),
-                                           QLatin1String(interface), QLatin1String(member));
-        call.setArguments(arguments);
-        call.setAutoStartService(false); // the toolkit starts no service either
-        std::optional<QDBusMessage> answer;
-        QObject context;
-        const QDeadlineTimer answerBy(
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
-        callWithin(
-            bus, call, &context, [&answer](const QDBusMessage& reply) { answer = reply; }, answerBy)
-            ->waitForFinished();
-        const bool silent =
-            !answer || answer->errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
-        return silent ? std::nullopt : answer;
-    };
-
-    bool enabled = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    const bool alwaysOn = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    std::vector<std::unique_ptr<ServiceQuestion>> onQuestions;
     for (const char* property : kA11yEnabledProperties) {
-        if (enabled)
-            break;
-        const std::optional<QDBusMessage> answer =
-            ask("org.freedesktop.DBus.Properties", "Get",
-                {QStringLiteral("org.a11y.Status"), QLatin1String(property)});
+        if (!alwaysOn)
+            onQuestions.push_back(std::make_unique<ServiceQuestion>(
+                bus, "org.freedesktop.DBus.Properties", "Get",
+                QVariantList{QStringLiteral("org.a11y.Status"), QLatin1String(property)},
+                deadline));
+    }
+    // The bridge connects to the bus named on the X server whether or not it is on;
+    // the X server is asked while the service answers.
+    const std::string published = x11AccessibilityBusAddress();
+    bool enabled = alwaysOn;
+    for (const std::unique_ptr<ServiceQuestion>& question : onQuestions) {
+        const std::optional<QDBusMessage> answer = question->answer();
         if (!answer)
             return keepOff();
         // With no service there, the toolkit asks nothing more either.
         if (answer->errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
             break;
         enabled = answer->arguments().value(0).value<QDBusVariant>().variant().toBool();
+        if (enabled)
+            break;
     }
     // The toolkit gets these addresses as they are, and libdbus chooses among them.
     const auto answers = [deadline](const std::string& address) {
         return address.empty() ||
                answeringBusAddress(address, BusChoice::AsLibdbusTakes, deadline).has_value();
     };
-    // The bridge connects to the bus named on the X server whether or not it is on.
-    const std::string published = x11AccessibilityBusAddress();
     if (!answers(published))
         return keepOff();
     if (!enabled)
         return;
-    const std::optional<QDBusMessage> named = ask(kA11yService, "GetAddress", {});
+    const std::optional<QDBusMessage> named =
+        ServiceQuestion(bus, kA11yService, "GetAddress", {}, deadline).answer();
     if (!named)
         return keepOff();
     const std::string address = named->arguments().value(0).toString().toStdString();
