@@ -633,6 +633,11 @@ def menu_call(bus, service, method, arguments, timeout_ms=2000):
         return Gio.DBusError.get_remote_error(error) or error.message
 
 
+def entries(layout):
+    """The entries of a menu's layout, (ia{sv}av), its root included."""
+    return 1 + sum(entries(child) for child in layout[2])
+
+
 def event_group_message(service, events):
     """EventGroup with `events` clicks on the first item, marshalled here: GLib would
     take minutes to build a million of them as values."""
@@ -679,6 +684,12 @@ class ExportedMenuCallTest(ZinpodTestCase):
                     self.assertEqual(menu_call(bus, service, "GetProperty", GLib.Variant("(is)", (item, name))),
                                      answer)
                     self.assertLess(time.monotonic() - started, SECOND)
+
+            # A group naming every item of the menu once is handled.
+            layout = menu_call(bus, service, "GetLayout", GLib.Variant("(iias)", (0, -1, [])))
+            ids = list(range(entries(layout[1])))
+            hovers = [(item, "hovered", GLib.Variant("i", 0), 0) for item in ids]
+            self.assertEqual(menu_call(bus, service, "EventGroup", GLib.Variant("(a(isvu))", (hovers,))), ([],))
 
             events = 1_000_000
             message = event_group_message(service, events)
