@@ -33,10 +33,11 @@ sanitizers() {
 fuzz() {
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZINPOD_FUZZ=ON -DZINPOD_TESTS=OFF >/dev/null
-    # Each target with its seconds: the two checks of what other X clients send find
-    # nothing new after a second or two.
-    local targets=(insertion version_data multiple_request selection_answer)
-    local -A seconds=([insertion]=30 [version_data]=30 [multiple_request]=10 [selection_answer]=10)
+    # Each target with its seconds: the checks of what other programs send find nothing
+    # new after a few seconds.
+    local targets=(insertion version_data bus_address bus_handshake menu_call multiple_request selection_answer)
+    local -A seconds=([insertion]=30 [version_data]=30 [bus_address]=15 [bus_handshake]=15 [menu_call]=15
+        [multiple_request]=10 [selection_answer]=10)
     cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
     for target in "${targets[@]}"; do
         work=$(mktemp -d)

@@ -1,5 +1,6 @@
 // The session bus, asked once at start whether it answers at all: a bus that does not
-// within a second counts as none, for the toolkit too. The toolkit's own tray icon
+// within a second counts as none, for the toolkit too, and of an address with several
+// entries the first that answers is the toolkit's. The toolkit's own tray icon
 // never uses the bus, so that it docks in any X11 tray there is; Zinpod's
 // StatusNotifierItem is on the bus instead.
 #pragma once

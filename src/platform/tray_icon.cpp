@@ -48,7 +48,7 @@ CoolTrayIcon::CoolTrayIcon(QWidget* mainWindow)
 {
     for (TrayBackend* backend : backends) {
         connect(backend, &TrayBackend::clicked, this, &CoolTrayIcon::onClicked);
-        connect(backend, &TrayBackend::hostedChanged, this, &CoolTrayIcon::showInOneTray);
+        connect(backend, &TrayBackend::hostedChanged, this, &CoolTrayIcon::onHostedChanged);
     }
 }
 
@@ -87,6 +87,7 @@ void CoolTrayIcon::finishLoading()
     if (!trayAvailable())
         showsMainForm = true;
     showInOneTray();
+    loaded = true;
 }
 
 bool CoolTrayIcon::trayAvailable() const
@@ -103,6 +104,14 @@ void CoolTrayIcon::showInOneTray()
         backend->setVisible(!held);
         held = held || backend->isHosted();
     }
+}
+
+void CoolTrayIcon::onHostedChanged()
+{
+    showInOneTray();
+    // Once started, a hidden window that no tray leads to any more would be out of reach.
+    if (loaded && !trayAvailable())
+        ShowMainWindow();
 }
 
 void CoolTrayIcon::waitForTray()

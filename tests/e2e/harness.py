@@ -393,7 +393,7 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:dir={dir}</listen>
+  <listen>{listen}</listen>
   <auth>EXTERNAL</auth>{more}
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -410,11 +410,11 @@ SERVICES = "/usr/share/dbus-1/services"
 ANONYMOUS = "\n  <auth>ANONYMOUS</auth>\n  <allow_anonymous/>"
 
 
-def start_bus(directory, env, timeout=10, services=(), anonymous=False, own_services=None):
-    """A private session bus listening in `directory`: its dbus-daemon and its address.
-    It starts by activation only the machine's `services` (the names of their files)
-    and the test's `own_services` (name: the service file's text), and lets
-    `anonymous` clients in."""
+def start_bus(directory, env, timeout=10, services=(), anonymous=False, own_services=None, listen=None):
+    """A private session bus listening in `directory` (or on `listen`, a server address):
+    its dbus-daemon and its address. It starts by activation only the machine's
+    `services` (the names of their files) and the test's `own_services` (name: the
+    service file's text), and lets `anonymous` clients in."""
     config = os.path.join(directory, "bus.conf")
     more = ANONYMOUS if anonymous else ""
     if services or own_services:
@@ -427,7 +427,7 @@ def start_bus(directory, env, timeout=10, services=(), anonymous=False, own_serv
                 f.write(text)
         more += f"\n  <servicedir>{service_dir}</servicedir>"
     with open(config, "w") as f:
-        f.write(BUS_CONFIG.format(dir=directory, more=more))
+        f.write(BUS_CONFIG.format(listen=listen or f"unix:dir={directory}", more=more))
     read_end, write_end = os.pipe()
     daemon = subprocess.Popen(["dbus-daemon", "--config-file", config, "--nofork", "--print-address",
                                str(write_end)], pass_fds=[write_end], env=env, stdout=subprocess.DEVNULL,

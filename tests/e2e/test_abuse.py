@@ -4,10 +4,15 @@ slow and wrong clipboard owners, and what it touches while it runs."""
 
 import os
 import re
+import select
 import signal
 import socket
+import struct
 import subprocess
+import tempfile
 import time
+
+from gi.repository import Gio, GLib
 
 from harness import BINARY, ZinpodTestCase, catches_sigterm, start_bus, wait_for
 
@@ -365,16 +370,19 @@ CRASHING_SERVICE = "[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/b
 
 class FakeBus:
     """A private session bus for `session`, on which the fakes of fake_bus_service.py run;
-    `crashing_notifications` lets the bus start a notification service that crashes.
-    Ends with the session."""
+    `crashing_notifications` lets the bus start a notification service that crashes;
+    `listen` is the server address it listens on (ANONYMOUS clients allowed, as TCP has
+    no other way in without the user's keyring). Ends with the session."""
 
-    def __init__(self, session, crashing_notifications=False):
+    def __init__(self, session, crashing_notifications=False, listen=None):
         self.session = session
         session.pipes = getattr(session, "pipes", [])
         own = {"org.freedesktop.Notifications": CRASHING_SERVICE} if crashing_notifications else None
-        daemon, session.env["DBUS_SESSION_BUS_ADDRESS"] = start_bus(session.runtime_dir, session.env,
-                                                                    own_services=own)
-        session.processes.append(daemon)
+        directory = tempfile.mkdtemp(dir=session.runtime_dir)
+        self.daemon, self.address = start_bus(directory, session.env, own_services=own, listen=listen,
+                                              anonymous=listen is not None)
+        session.env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        session.processes.append(self.daemon)
 
     def start(self, *argv):
         """A fake service; returns its process once it owns its name."""
@@ -385,6 +393,9 @@ class FakeBus:
         if service.stdout.readline().strip() != "ready":
             raise AssertionError(f"the fake {argv} did not start")
         return service
+
+    def socket_path(self):
+        return re.search(r"unix:path=([^,;]+)", self.address).group(1)
 
 
 def silent_socket(session, name):
@@ -402,12 +413,56 @@ def silent_bus(session):
     session.env["DBUS_SESSION_BUS_ADDRESS"] = silent_socket(session, "silent-bus")
 
 
+def silent_tcp_bus(session):
+    """The same on TCP."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(64)
+    session.pipes = getattr(session, "pipes", []) + [listener]
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = f"tcp:host=127.0.0.1,port={listener.getsockname()[1]}"
+
+
+STALLING_BUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stalling_bus.py")
+
+
+def stalling_bus(count):
+    """A real bus behind a relay that passes on the greeting and the first `count`
+    messages to each client (1: the answer to Hello), then nothing."""
+    def prepare(session):
+        bus = FakeBus(session)
+        path = os.path.join(session.runtime_dir, f"stalling-bus-{count}")
+        relay = subprocess.Popen(["/usr/bin/python3", STALLING_BUS, bus.socket_path(), path, str(count)],
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        session.processes.append(relay)
+        session.pipes.append(relay.stdout)
+        if relay.stdout.readline().strip() != "ready":
+            raise AssertionError("the stalling bus did not start")
+        session.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={path}"
+        return f"unix:path={path}"
+    return prepare
+
+
 def silent_a11y_bus_on_the_root_window(session):
     """A working session bus, and on the X server the address of an accessibility bus
     that never answers, as a desktop's accessibility service publishes it."""
     FakeBus(session)
     session.x("xprop", "-root", "-f", "AT_SPI_BUS", "8s", "-set", "AT_SPI_BUS",
               silent_socket(session, "silent-a11y-bus"))
+
+
+def user_named_a11y_bus(session_bus):
+    """The accessibility bus named by the user, taking every connection and never saying
+    a word, on a working session bus or on none."""
+    def prepare(session):
+        if session_bus:
+            FakeBus(session)
+        session.env["AT_SPI_BUS_ADDRESS"] = silent_socket(session, "silent-a11y-bus")
+    return prepare
+
+
+def bus_names(session):
+    return session.x("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                     "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")
 
 
 def fake(*argv):
@@ -449,6 +504,10 @@ class MisbehavingBusTest(ZinpodTestCase):
 
     def test_the_icon_or_the_window_comes_and_sigterm_ends_it_whatever_the_bus_does(self):
         cases = {"a bus that accepts and never answers": silent_bus,
+                 "the same on TCP": silent_tcp_bus,
+                 "a bus that greets and says nothing more": stalling_bus(0),
+                 "a bus that answers Hello and stalls": stalling_bus(1),
+                 "a bus that answers Hello, says the name is ours and stalls": stalling_bus(2),
                  "a watcher that answers nothing": fake("watcher", "silent"),
                  "a watcher with a host that never answers a registration": fake("watcher", "stuck"),
                  "the same, saying a host came every 0.5 s": fake("watcher", "stuck", "0.5")}
@@ -467,7 +526,9 @@ class MisbehavingBusTest(ZinpodTestCase):
                  "names a bus that never answers": fake_a11y("mute"),
                  "names a bus that never answers, accessibility always on": fake_a11y("mute", always_on=True),
                  "answers every call with an error, accessibility always on": fake_a11y("error", always_on=True),
-                 "no service, a bus named on the X server that never answers": silent_a11y_bus_on_the_root_window}
+                 "no service, a bus named on the X server that never answers": silent_a11y_bus_on_the_root_window,
+                 "a bus the user names that never answers": user_named_a11y_bus(session_bus=True),
+                 "the same, without a session bus": user_named_a11y_bus(session_bus=False)}
         for case, prepare in cases.items():
             for tray in (True, False):
                 with self.subTest(case=case, tray=tray):
@@ -502,9 +563,7 @@ class MisbehavingBusTest(ZinpodTestCase):
         watcher = bus.start("watcher", "working")
         s.start_zinpod(wait_docked=False)
         item = f"org.kde.StatusNotifierItem-{s.zinpod.pid}-1"
-        names = lambda: s.x("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                            "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")
-        wait_for(lambda: item in names(), what="the item on the bus")
+        wait_for(lambda: item in bus_names(s), what="the item on the bus")
         time.sleep(0.5)
         self.assertEqual(s.docked_icons(), [], "the item alone while a host shows it")
         watcher.kill()
@@ -536,6 +595,166 @@ class MisbehavingBusTest(ZinpodTestCase):
                     self.assertEqual(service.stdout.readline().rstrip("\n").split("\t"),
                                      ["notify", "진포드 V2.0", "유니코드 문자와 이모티콘 입력을 도와드립니다."])
                 self.assert_sigterm_ends_it(s)
+
+
+    def test_the_balloon_is_a_greeting_that_no_service_keeps(self):
+        s = self.session()
+        service = FakeBus(s).start("notifications", "shown")
+        s.start_zinpod()
+        self.assertTrue(select.select([service.stdout], [], [], 10)[0], "no notification")
+        self.assertEqual(service.stdout.readline().rstrip("\n").split("\t"),
+                         ["notify", "진포드 V2.0", "유니코드 문자와 이모티콘 입력을 도와드립니다.", "transient=True"])
+        self.assertEqual(len(s.windows(cls="zinpod")), 1, "the icon alone, no balloon of Qt's own")
+
+    def test_a_bus_that_goes_away_leaves_the_icon_in_the_tray_or_the_window_shown(self):
+        for tray in (True, False):
+            with self.subTest(tray=tray):
+                s = self.session(tray=tray)
+                bus = FakeBus(s)
+                watcher = bus.start("watcher", "working")
+                s.start_zinpod(wait_docked=False)
+                self.assertTrue(select.select([watcher.stdout], [], [], 10)[0], "no registration")
+                time.sleep(0.5)  # the start's balloon asked for, and answered
+                self.assertEqual((s.docked_icons(), s.main_window()), ([], None), "the item alone")
+                bus.daemon.kill()
+                started = time.monotonic()
+                wait_for(s.docked_icons if tray else s.main_window, timeout=20, interval=0.01,
+                         what="the icon" if tray else "the main window")
+                waited = time.monotonic() - started
+                self.assertLess(waited, SECOND + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
+                self.assertEqual(s.run_zinpod(), 0)  # a second start leaves this one
+                self.assert_sigterm_ends_it(s)
+
+    def test_the_first_entry_of_the_address_that_answers_is_the_bus(self):
+        def listening(listen):
+            return lambda s, bus: bus.address, listen
+
+        def before(entry):
+            return lambda s, bus: entry(s) + ";" + bus.address, None
+
+        cases = {
+            "a socket that is not there, then the bus": before(lambda s: "unix:path=/nonexistent/bus"),
+            "a socket that never answers, then the bus": before(lambda s: silent_socket(s, "silent")),
+            "a bus that answers Hello and stalls, then the bus": before(stalling_bus(1)),
+            "autolaunch, then the bus": before(lambda s: "autolaunch:"),
+            "a program, then the bus": before(lambda s: "unixexec:path=/bin/false"),
+            "a server's address, then the bus": before(lambda s: "unix:runtime=yes"),
+            "an abstract socket": listening(f"unix:abstract=/tmp/zinpod-e2e-abstract-{os.getpid()}"),
+            "TCP, by number": listening("tcp:host=127.0.0.1,port=0"),
+            "TCP, by host name": listening("tcp:host=localhost,port=0,family=ipv4"),
+            "TCP with a nonce": listening("nonce-tcp:host=127.0.0.1,port=0"),
+        }
+        for case, (address, listen) in cases.items():
+            with self.subTest(case=case):
+                s = self.session()
+                bus = FakeBus(s, listen=listen)
+                watcher = bus.start("watcher", "working")
+                s.env["DBUS_SESSION_BUS_ADDRESS"] = address(s, bus)
+                started = time.monotonic()
+                s.start_zinpod(wait_docked=False)
+                registered = select.select([watcher.stdout], [], [], 10)[0]
+                self.assertTrue(registered, f"the item never registered on {bus.address}")
+                waited = float(watcher.stdout.readline().split()[1]) - started
+                self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the registration")
+                time.sleep(0.5)
+                self.assertEqual(s.docked_icons(), [], "the item alone while a host shows it")
+                self.assert_sigterm_ends_it(s)
+
+
+    def test_on_the_offscreen_platform_with_a_bus_the_start_goes_on_to_the_item(self):
+        s = self.session(tray=False)
+        FakeBus(s)
+        s.env["QT_QPA_PLATFORM"] = "offscreen"
+        zinpod = s.start_zinpod(wait_docked=False)
+        item = f"org.kde.StatusNotifierItem-{zinpod.pid}-1"
+        wait_for(lambda: item in bus_names(s) or zinpod.poll() is not None, what="the item on the bus")
+        self.assertIsNone(zinpod.poll(), f"ended with {zinpod.returncode}")
+        self.assert_sigterm_ends_it(s)
+
+
+def menu_call(bus, service, method, arguments, timeout_ms=2000):
+    """A call on the item's exported menu: its value, or the name of the error that
+    answered it."""
+    try:
+        return bus.call_sync(service, "/MenuBar", "com.canonical.dbusmenu", method, arguments, None,
+                             Gio.DBusCallFlags.NONE, timeout_ms, None).unpack()
+    except GLib.Error as error:
+        return Gio.DBusError.get_remote_error(error) or error.message
+
+
+def entries(layout):
+    """The entries of a menu's layout, (ia{sv}av), its root included."""
+    return 1 + sum(entries(child) for child in layout[2])
+
+
+def event_group_message(service, events):
+    """EventGroup with `events` clicks on the first item, marshalled here: GLib would
+    take minutes to build a million of them as values."""
+    fields = [(1, "o", "/MenuBar"), (2, "s", "com.canonical.dbusmenu"), (3, "s", "EventGroup"),
+              (6, "s", service), (8, "g", "a(isvu)")]
+    header = b""
+    for code, kind, value in fields:
+        header += b"\0" * (-len(header) % 8) + bytes([code, 1, ord(kind), 0])
+        header += (bytes([len(value)]) if kind == "g" else struct.pack("<I", len(value))) + value.encode() + b"\0"
+    # (isvu): 1, "clicked", <int32 0>, 0, each after the last on an 8-byte boundary.
+    event = struct.pack("<iI", 1, 7) + b"clicked\0" + b"\1i\0\0" + struct.pack("<iI", 0, 0)
+    array = (event + b"\0" * (-len(event) % 8)) * (events - 1) + event
+    body = struct.pack("<I", len(array)) + b"\0" * 4 + array
+    start = b"l\1\0\1" + struct.pack("<III", len(body), 1, len(header))
+    return start + header + b"\0" * (-len(header) % 8) + body
+
+
+class ExportedMenuCallTest(ZinpodTestCase):
+    """Any program on the bus may call the item's menu: every call is answered, and a
+    group of a million events costs no more than the message that carries it."""
+
+    # What each GetProperty is answered with: a value, or an error.
+    PROPERTIES = [((12, "nonexistent-prop"), "org.freedesktop.DBus.Error.InvalidArgs"),
+                  ((99999, "label"), "org.freedesktop.DBus.Error.InvalidArgs"),
+                  ((0, "children-display"), ("submenu",)),
+                  ((1, "label"), ("진포드 V2.0",))]
+
+    def test_every_call_is_answered_and_a_huge_group_refused_for_the_price_of_its_message(self):
+        s = self.session()
+        FakeBus(s)
+        with open(os.path.join(s.runtime_dir, "zinpod.log"), "w+") as log:
+            zinpod = subprocess.Popen([BINARY], env=s.env, stdout=subprocess.DEVNULL, stderr=log)
+            s.processes.append(zinpod)
+            wait_for(s.docked_icons, what="the icon")
+            service = f"org.kde.StatusNotifierItem-{zinpod.pid}-1"
+            bus = Gio.DBusConnection.new_for_address_sync(
+                s.env["DBUS_SESSION_BUS_ADDRESS"],
+                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+                None, None)
+            self.addCleanup(bus.close_sync, None)
+            for (item, name), answer in self.PROPERTIES:
+                with self.subTest(item=item, name=name):
+                    started = time.monotonic()
+                    self.assertEqual(menu_call(bus, service, "GetProperty", GLib.Variant("(is)", (item, name))),
+                                     answer)
+                    self.assertLess(time.monotonic() - started, SECOND)
+
+            # A group naming every item of the menu once is handled.
+            layout = menu_call(bus, service, "GetLayout", GLib.Variant("(iias)", (0, -1, [])))
+            ids = list(range(entries(layout[1])))
+            hovers = [(item, "hovered", GLib.Variant("i", 0), 0) for item in ids]
+            self.assertEqual(menu_call(bus, service, "EventGroup", GLib.Variant("(a(isvu))", (hovers,))), ([],))
+
+            events = 1_000_000
+            message = event_group_message(service, events)
+            peak = peak_rss_mib(zinpod.pid)
+            reply = bus.send_message_with_reply_sync(
+                Gio.DBusMessage.new_from_blob(message, Gio.DBusCapabilityFlags.NONE),
+                Gio.DBusSendMessageFlags.NONE, 60_000, None)[0]
+            self.assertEqual(reply.get_error_name(), "org.freedesktop.DBus.Error.LimitsExceeded")
+            grown = peak_rss_mib(zinpod.pid) - peak
+            # libdbus reads the message in and keeps it; nothing of the group is unpacked.
+            self.assertLess(grown, 3 * len(message) / 2**20,
+                            f"{events} events in {len(message) / 2**20:.1f} MiB grew the peak by {grown:.1f} MiB")
+            self.assertEqual(menu_call(bus, service, "GetProperty", GLib.Variant("(is)", (1, "label"))),
+                             ("진포드 V2.0",), "still answering")
+            log.seek(0)
+            self.assertNotIn("QDBusMarshaller", log.read())
 
 
 if __name__ == "__main__":
