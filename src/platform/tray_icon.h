@@ -10,8 +10,10 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -61,4 +63,5 @@ private:
     QMenu* menu = nullptr;
     bool leftPopup = false;
     bool showsMainForm = true;
+    std::optional<QPoint> hiddenAt;
 };
