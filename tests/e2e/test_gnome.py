@@ -1,9 +1,9 @@
-"""Zinpod on GNOME 43 (Wayland), in a private session of its own: with the
-AppIndicator extension, which hosts the item in the top bar and draws its menu,
-and without it, where there is no tray at all. Zinpod runs through XWayland; what
-it copies must reach a focused native Wayland program and a focused X program, as
-a user pastes there with Ctrl+V. Keys and clicks reach the compositor as a
-user's devices do (mutter's remote-desktop input)."""
+"""Zinpod on GNOME (Wayland; 43 on Debian 12, 48 on Debian 13), in a private session of
+its own: with the AppIndicator extension, which hosts the item in the top bar and
+draws its menu, and without it, where there is no tray at all. Zinpod runs through
+XWayland; what it copies must reach a focused native Wayland program and a focused X
+program, as a user pastes there with Ctrl+V. Keys and clicks reach the compositor as
+a user's devices do (mutter's remote-desktop input)."""
 
 import time
 import unittest
@@ -49,7 +49,9 @@ class GnomeWithAppIndicator(GnomeTestCase):
 
     def open_menu(self, button=1):
         self.click_icon(button)
-        return wait_for(self.s.open_menu, what="the menu the shell draws")
+        # Just opened, the menu may not be placed yet: its geometry reads as null.
+        return wait_for(lambda: (menu := self.s.open_menu()) and None not in menu.values() and menu,
+                        what="the menu the shell draws, placed")
 
     def quick_copy(self, button, *labels):
         self.open_menu(button)
