@@ -128,6 +128,22 @@ class GnomeWithAppIndicator(GnomeTestCase):
         self.s.key("a")
         self.assert_pastes("aa", [self.x_window, self.wayland_window])
 
+    def test_열기_shows_the_window_again_where_it_was_after_closing(self):
+        # mutter 48 holds each newly mapped window iconic until its frame is made.
+        places = []
+        for box_text in ("a", "aa"):
+            self.open_menu()
+            self.s.choose("열기")
+            self.s.wait_focused(MAIN_TITLE)
+            places += self.s.x_windows("zinpod")
+            self.s.key("a")
+            self.assert_pastes(box_text, [self.wayland_window])
+            self.s.activate(MAIN_TITLE)
+            self.s.key("alt+F4")
+            wait_for(lambda: not self.s.x_windows("zinpod"), what="the window hidden")
+        self.assertEqual(places[0], places[1])
+        self.assertIsNone(self.s.zinpod.poll())
+
     def test_끝내기_ends_the_program_with_code_0(self):
         self.open_menu(3)
         self.s.choose("끝내기")
