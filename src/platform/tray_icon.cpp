@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -163,6 +164,8 @@ void CoolTrayIcon::popupMenu(const TrayClick& click)
 
 void CoolTrayIcon::ShowMainWindow()
 {
+    if (hiddenAt && !mainWindow->isVisible())
+        mainWindow->move(*hiddenAt);
     if (mainWindow->isMinimized())
         mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
     mainWindow->show();
@@ -170,8 +173,14 @@ void CoolTrayIcon::ShowMainWindow()
     mainWindow->activateWindow();
 }
 
+// Shown again, the window stands where it was. A window manager that takes its
+// frame away moves it to where the frame began (mutter), and framed anew from there it
+// would stand a title bar higher at each showing. The frame's place is the native
+// window's: the widget's may not know the frame yet.
 void CoolTrayIcon::HideMainWindow()
 {
+    if (mainWindow->isVisible())
+        hiddenAt = mainWindow->windowHandle()->framePosition();
     mainWindow->hide();
 }
 

@@ -11,8 +11,10 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -64,4 +66,5 @@ private:
     bool leftPopup = false;
     bool showsMainForm = true;
     bool loaded = false;
+    std::optional<QPoint> hiddenAt;
 };

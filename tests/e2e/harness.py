@@ -123,11 +123,14 @@ class Session:
         os.mkdir(home)
         self.env = session_environment(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir, HOME=home,
                                        XDG_SESSION_ID="e2e" + self.display.lstrip(":"))
-        self._spawn(["openbox", "--sm-disable"])
-        wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x("xprop", "-root"), what="openbox")
+        self._start_window_manager()
         if self.tray:
             self.start_tray()
         return self
+
+    def _start_window_manager(self):
+        self._spawn(["openbox", "--sm-disable"])
+        wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x("xprop", "-root"), what="openbox")
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
@@ -199,23 +202,25 @@ class Session:
 
     def set_silent_clipboard_owner(self):
         """A clipboard owner that never answers; ended with the session."""
-        return self._clipboard_owner("silent_owner.py")
+        return self.start_helper("silent_owner.py")
 
     def set_wrong_clipboard_owner(self, behaviour):
         """A clipboard owner that answers as wrong_owner.py's `behaviour` says; it ends
         when another client takes the clipboard, or with the session."""
-        return self._clipboard_owner("wrong_owner.py", behaviour)
+        return self.start_helper("wrong_owner.py", behaviour)
 
-    def _clipboard_owner(self, script, *argv):
+    def start_helper(self, script, *argv):
+        """One of the tests' X clients, once it says it is ready (it ends at once when it
+        cannot do its part); ended with the session."""
         # Debian's own interpreter, which python3-xlib serves.
-        owner = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), script), *argv],
-                                 env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.processes.append(owner)
-        ready = owner.stdout.readline().strip() == "ready"  # it ends at once when it cannot own it
-        owner.stdout.close()
-        if not ready:
-            raise AssertionError(f"{script} did not get the clipboard")
-        return owner
+        helper = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), script), *argv],
+                                  env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.processes.append(helper)
+        told = select.select([helper.stdout], [], [], 10)[0] and helper.stdout.readline()
+        helper.stdout.close()
+        if (told or "").strip() != "ready":
+            raise AssertionError(f"{script} did not start")
+        return helper
 
     def windows(self, name=None, cls=None, visible=True):
         argv = ["xdotool", "search"]
