@@ -2,11 +2,10 @@
 // own to the compositor: under XWayland Qt has none, and as a native client Qt
 // reads its connection on its own thread. Nothing here ever waits for the
 // compositor; its answers arrive through a socket notifier.
-#include "platform/seat_clipboard.h"
-
 #include "platform/linux/wayland/selection_control.h"
 #include "platform/linux/wayland/selection_send.h"
 #include "platform/linux/x11/x11_active_window.h"
+#include "platform/seat_clipboard.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
