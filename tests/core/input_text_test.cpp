@@ -1,6 +1,8 @@
+#include "core/case_name.h"
 #include "core/input_text.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using input_text::Edit;
 using input_text::Selection;
@@ -18,6 +20,11 @@ struct InsertCase
     std::size_t caret;
     bool changed;
 };
+
+void PrintTo(const InsertCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class InsertAtCaret : public testing::TestWithParam<InsertCase>
 {};
@@ -100,12 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   4),
                    4,
                    true}),
-    [](const testing::TestParamInfo<InsertCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<InsertCase>& test) { return caseName(test.param.what); });
 
 TEST(InsertAtCaret, FarPastTheLimitKeepsWhatFitsAndLosesNothingElse)
 {
