@@ -42,9 +42,8 @@ bool pointerIsCurrent()
 
 } // namespace
 
-CoolTrayIcon::CoolTrayIcon(QWidget* mainWindow)
-    : QObject(mainWindow), mainWindow(mainWindow), backends(backendMaker()(this)),
-      notification(this)
+CoolTrayIcon::CoolTrayIcon(QWidget* window)
+    : QObject(window), mainWindow(window), backends(backendMaker()(this)), notification(this)
 {
     for (TrayBackend* backend : backends) {
         connect(backend, &TrayBackend::clicked, this, &CoolTrayIcon::onClicked);

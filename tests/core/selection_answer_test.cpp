@@ -59,10 +59,11 @@ TEST(SelectionAnswer, PiecesFollowAnIncrPropertyWhateverSizeItAnnounces)
         WindowProperty first;
         bool pieces;
     };
+    const std::string oneSize = format32Items({100'000}); // outlives the views of it below
     const Case cases[] = {
         {"text", {kUtf8, 8, "ab"}, false},
         {"no property", {}, false},
-        {"one size", {kIncr, 32, format32Items({100'000})}, true},
+        {"one size", {kIncr, 32, oneSize}, true},
         {"no size, as xclip sends it", {kIncr, 32, ""}, true},
         {"a size of 8 bits", {kIncr, 8, "abcd"}, true},
     };

@@ -187,13 +187,16 @@ SeatConnection* seatConnection()
     const bool drawnNowhere = platform == QLatin1String("offscreen") || platform == "minimal";
     if (drawnNowhere || compositorLacksProtocol || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return nullptr;
-    if (!connection || connection->lost()) {
+    // Read once, so that the pointer checked is the pointer used.
+    SeatConnection* current = connection.data();
+    if (!current || current->lost()) {
         wl_display* display = wl_display_connect(nullptr);
         if (!display)
             return nullptr;
-        connection = new SeatConnection(display);
+        current = new SeatConnection(display);
+        connection = current;
     }
-    return connection;
+    return current;
 }
 
 } // namespace
@@ -227,5 +230,6 @@ bool offerSeatSelection(const QString& text)
 
 std::optional<QString> ownSeatSelection()
 {
-    return connection ? connection->own() : std::nullopt;
+    const SeatConnection* current = connection.data();
+    return current ? current->own() : std::nullopt;
 }
