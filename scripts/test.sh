@@ -18,21 +18,20 @@ setup() {
 }
 
 suite() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --preset suite >/dev/null
     cmake --build build
     ctest --test-dir build --output-on-failure --parallel "$jobs"
 }
 
 sanitizers() {
-    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZINPOD_SANITIZE=ON >/dev/null
+    cmake --preset sanitize >/dev/null
     cmake --build build-sanitize
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" -E '^e2e\.'
 }
 
 fuzz() {
-    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DZINPOD_FUZZ=ON -DZINPOD_TESTS=OFF >/dev/null
+    cmake --preset fuzz >/dev/null
     # Each target with its seconds: the two checks of what other X clients send find
     # nothing new after a second or two.
     local targets=(insertion version_data multiple_request selection_answer)
