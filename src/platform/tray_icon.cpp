@@ -1,6 +1,7 @@
 #include "platform/tray_icon.h"
 
 #include "core/menu_anchor.h"
+#include "platform/display.h"
 #include "platform/process_start.h"
 
 #include <QApplication>
@@ -36,8 +37,7 @@ menu_anchor::Rect toRect(const QRect& rect)
 // Under XWayland the pointer Qt knows stands still while it is over a Wayland panel.
 bool pointerIsCurrent()
 {
-    return QGuiApplication::platformName() != QLatin1String("wayland") &&
-           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return QGuiApplication::platformName() != QLatin1String("wayland") && !onWaylandSession();
 }
 
 } // namespace

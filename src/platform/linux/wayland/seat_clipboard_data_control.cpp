@@ -179,13 +179,14 @@ private:
 QPointer<SeatConnection> connection;
 
 // Our own connection to the compositor, made anew when the last one broke; null
-// where this program has no seat of its own to offer on.
+// where this program has no seat of its own to offer on. Only a Wayland session
+// loads this module.
 SeatConnection* seatConnection()
 {
     // A program drawn nowhere (the offscreen platform of tests) has no seat of its own.
     const QString platform = QGuiApplication::platformName();
     const bool drawnNowhere = platform == QLatin1String("offscreen") || platform == "minimal";
-    if (drawnNowhere || compositorLacksProtocol || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (drawnNowhere || compositorLacksProtocol)
         return nullptr;
     // Read once, so that the pointer checked is the pointer used.
     SeatConnection* current = connection.data();
