@@ -3,6 +3,7 @@
 #include "core/menu_anchor.h"
 #include "platform/display.h"
 #include "platform/process_start.h"
+#include "platform/qt_geometry.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -27,11 +28,6 @@ CoolTrayIcon::BackendMaker& backendMaker()
 {
     static CoolTrayIcon::BackendMaker maker = makeTrayBackends;
     return maker;
-}
-
-menu_anchor::Rect toRect(const QRect& rect)
-{
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 // Under XWayland the pointer Qt knows stands still while it is over a Wayland panel.
@@ -138,17 +134,15 @@ void CoolTrayIcon::popupMenu(const TrayClick& click)
         return;
     menu_anchor::Click anchor;
     if (click.hostPoint)
-        anchor.host = menu_anchor::Point{click.hostPoint->x(), click.hostPoint->y()};
-    const QPoint pointer = QCursor::pos();
-    anchor.pointer = menu_anchor::Point{pointer.x(), pointer.y()};
+        anchor.host = toPoint(*click.hostPoint);
+    anchor.pointer = toPoint(QCursor::pos());
     anchor.pointerCurrent = pointerIsCurrent();
     if (click.iconRect)
         anchor.icon = toRect(*click.iconRect);
-    std::vector<menu_anchor::Rect> screens;
+    std::vector<geometry::Rect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.push_back(toRect(screen->geometry()));
-    const menu_anchor::Point at = menu_anchor::menuAnchor(anchor, screens);
-    menu->popup(QPoint(at.x, at.y));
+    menu->popup(toQPoint(menu_anchor::menuAnchor(anchor, screens)));
 }
 
 void CoolTrayIcon::ShowMainWindow()

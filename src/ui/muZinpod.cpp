@@ -2,6 +2,7 @@
 
 #include "core/screen_snap.h"
 #include "platform/app_icon.h"
+#include "platform/qt_geometry.h"
 #include "platform/stay_on_top.h"
 #include "platform/tray_icon.h"
 #include "platform/window_actions.h"
@@ -98,13 +99,11 @@ void TfrmZinpod::moveEvent(QMoveEvent* event)
     if (snapping || !isVisible())
         return;
     const QRect frame = frameGeometry();
-    const QRect workArea = screen()->availableGeometry();
-    const screen_snap::Point at = screen_snap::snappedPosition(
-        {frame.x(), frame.y(), frame.width(), frame.height()},
-        {workArea.x(), workArea.y(), workArea.width(), workArea.height()});
-    if (at.x != frame.x() || at.y != frame.y()) {
+    const QPoint at = toQPoint(
+        screen_snap::snappedPosition(toRect(frame), toRect(screen()->availableGeometry())));
+    if (at != frame.topLeft()) {
         snapping = true;
-        move(at.x, at.y);
+        move(at);
         snapping = false;
     }
 }
