@@ -247,7 +247,7 @@ private slots:
     void positionsFollowEveryKindOfChange()
     {
         box->setFocus();
-        const auto keys = [this](QKeySequence sequence) {
+        const auto keys = [this](const QKeySequence& sequence) {
             for (int i = 0; i < sequence.count(); ++i)
                 QTest::keyClick(box, sequence[i].key(), sequence[i].keyboardModifiers());
         };
