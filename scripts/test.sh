@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, stage by stage:
 #   1. the whole suite: unit, widget (offscreen) and end-to-end (Xvfb) tests
+#      lint: the layout of every C++ file, and clang-tidy's checks on that build
 #   2. the unit and widget tests again under AddressSanitizer and UBSan, and the
 #      abuse test of other clients' MULTIPLE requests against that build
 #   3. the fuzz targets, for a bounded time each
@@ -21,6 +22,10 @@ suite() {
     cmake --preset suite >/dev/null
     cmake --build build
     ctest --test-dir build --output-on-failure --parallel "$jobs"
+}
+
+lint() {
+    scripts/lint.sh build
 }
 
 sanitizers() {
@@ -63,6 +68,7 @@ windows() {
 stages=(
     "set-up|setup|the packages the build and the tests need"
     "1 suite|suite|unit, widget and end-to-end tests"
+    "lint|lint|the layout of every C++ file, and clang-tidy's checks on the suite's build"
     "2 sanitizers|sanitizers|unit and widget tests, and the MULTIPLE abuse test, under ASan and UBSan"
     "3 fuzz|fuzz|the fuzz targets, 10 to 30 s each"
     "4 package|package|the Debian package built, checked, installed, started and removed"
