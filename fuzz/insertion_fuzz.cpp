@@ -48,11 +48,17 @@ std::u16string naiveFit(const std::u16string& text, std::size_t room)
     }
 }
 
+// Two bytes, the low one first.
+std::size_t littleEndian(const uint8_t* bytes)
+{
+    return std::size_t{bytes[0]} | std::size_t{bytes[1]} << 8;
+}
+
 std::u16string units(const uint8_t* data, std::size_t size)
 {
     std::u16string text;
     for (std::size_t i = 0; i + 1 < size; i += 2)
-        text += char16_t(data[i] | data[i + 1] << 8);
+        text += char16_t(littleEndian(data + i));
     return text;
 }
 
@@ -68,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     if (size < 7)
         return 0;
-    const std::size_t start = data[0] | data[1] << 8;
-    const std::size_t end = data[2] | data[3] << 8;
+    const std::size_t start = littleEndian(data);
+    const std::size_t end = littleEndian(data + 2);
     const std::size_t limit = data[4] & 1 ? input_text::kMaxLength : data[5];
     const std::size_t split = std::min<std::size_t>(data[6] * 2u, size - 7);
     const std::u16string text = units(data + 7, split).substr(0, limit);

@@ -12,6 +12,6 @@ qt=$(scripts/build-windows-qt.sh --print-prefix)
 if [ -e "$build/CMakeCache.txt" ] && ! grep -qF "$qt/" "$build/CMakeCache.txt"; then
     rm -rf "$build"
 fi
-"$qt/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+ZINPOD_WINDOWS_QT=$qt cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build"
 echo "build-windows: $build/Zinpod/zinpod.exe and $(ls "$build"/Zinpod-*-setup.exe)"

@@ -37,6 +37,8 @@ packages=(
     xfce4-panel xfconf
     # sanitizers and fuzzing
     clang libclang-rt-dev
+    # the lint: clang-format and clang-tidy 14, Debian 12's, in whose layout the tree is written
+    'clang-format-14?' 'clang-tidy-14?'
     # packaging checks
     desktop-file-utils appstream lintian dpkg-dev file binutils gzip devscripts
     # benchmarks

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, stage by stage:
 #   1. the whole suite: unit, widget (offscreen) and end-to-end (Xvfb) tests
+#      lint: the layout of every C++ file, and clang-tidy's checks on that build
 #   2. the unit and widget tests again under AddressSanitizer and UBSan, and the
 #      abuse test of other clients' MULTIPLE requests against that build
 #   3. the fuzz targets, for a bounded time each
@@ -18,21 +19,24 @@ setup() {
 }
 
 suite() {
-    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --preset suite >/dev/null
     cmake --build build
     ctest --test-dir build --output-on-failure --parallel "$jobs"
 }
 
+lint() {
+    scripts/lint.sh build
+}
+
 sanitizers() {
-    cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZINPOD_SANITIZE=ON >/dev/null
+    cmake --preset sanitize >/dev/null
     cmake --build build-sanitize
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs" -E '^e2e\.'
 }
 
 fuzz() {
-    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DZINPOD_FUZZ=ON -DZINPOD_TESTS=OFF >/dev/null
+    cmake --preset fuzz >/dev/null
     # Each target with its seconds: the checks of what other programs send find nothing
     # new after a few seconds.
     local targets=(insertion version_data bus_address bus_handshake menu_call multiple_request selection_answer)
@@ -67,6 +71,7 @@ windows() {
 stages=(
     "set-up|setup|the packages the build and the tests need"
     "1 suite|suite|unit, widget and end-to-end tests"
+    "lint|lint|the layout of every C++ file, and clang-tidy's checks on the suite's build"
     "2 sanitizers|sanitizers|unit and widget tests, and the MULTIPLE abuse test, under ASan and UBSan"
     "3 fuzz|fuzz|the fuzz targets, 10 to 30 s each"
     "4 package|package|the Debian package built, checked, installed, started and removed"

@@ -5,13 +5,15 @@
 // private-use characters appear there as <U+XXXX>, and edge spaces do not show.
 #include "core/catalogue.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace catalogue {
-namespace {
 
 using Text = std::u16string_view;
+
+namespace texts {
 
 // Drop-down list entries; entry 0 is the header.
 
@@ -407,7 +409,7 @@ constexpr std::array<Text, 5> kSpeedButton136Lines{
     u"\u3160.\u3160 \u2661 \u3160.\u3160", // ㅠ.ㅠ ♡ ㅠ.ㅠ
 };
 
-} // namespace
+} // namespace texts
 
 const std::array<CharButton, 70> kGeneralPage{{
     // Row 1, y = 7.
@@ -566,17 +568,6 @@ const std::array<Separator, 3> kFacePageSeparators{{
     {"Bevel6", 42, 127, 414, 2},
 }};
 
-const std::array<DropDownList, 8> kDropDownLists{{
-    {"cbSimpleEmoticons", 13, 403, 216, 1, kSimpleEmoticons},
-    {"cbDescEmoticons", 264, 403, 216, 10, kDescEmoticons},
-    {"cbNumbers", 92, 438, 73, 2, kNumbers},
-    {"cbMath", 171, 438, 73, 3, kMath},
-    {"cbMusical", 13, 438, 73, 4, kMusical},
-    {"cbArrows", 250, 438, 73, 5, kArrows},
-    {"cbLines", 329, 438, 73, 6, kLines},
-    {"cbShapes", 408, 438, 73, 7, kShapes},
-}};
-
 const DropDownList& dropDownList(std::string_view name)
 {
     for (const DropDownList& list : kDropDownLists) {
@@ -586,22 +577,13 @@ const DropDownList& dropDownList(std::string_view name)
     throw std::out_of_range("catalogue: no drop-down list named " + std::string(name));
 }
 
-const std::array<Greeting, 10> kGreetings{{
-    {"SpeedButton128", 15, 12, u"Merry X-Mas \uC0C8\uD574\uB3C4 \uBCF5\uB9CE\uC774",
-     kSpeedButton128Lines},
-    {"SpeedButton131", 15, 42, u"Nice Day", kSpeedButton131Lines},
-    {"SpeedButton130", 15, 73, u"\uB354\uC704\uC57C \uBB3C\uB7FF\uAC70\uB77C",
-     kSpeedButton130Lines},
-    {"SpeedButton137", 15, 104, u"\uCD5C\uACE0\uC608\uC694", kSpeedButton137Lines},
-    {"SpeedButton13212", 15, 135, u"\uB2F9\uC2E0\uC744 \uC704\uD574 \uAE30\uB3C4\uD569\uB2C8\uB2E4",
-     kSpeedButton13212Lines},
-    {"SpeedButton129", 236, 12, u"\uC0DD\uC77C \uCD95\uD558\uD574\uC694", kSpeedButton129Lines},
-    {"SpeedButton134", 236, 43, u"\uD569\uACA9 \uCD95\uD558", kSpeedButton134Lines},
-    {"SpeedButton133", 236, 73, u"\uACB0\uD63C \uCD95\uD558\uD569\uB2C8\uB2E4",
-     kSpeedButton133Lines},
-    {"SpeedButton135", 236, 104, u"\uACE0\uB9D9\uC2B5\uB2C8\uB2E4", kSpeedButton135Lines},
-    {"SpeedButton136", 236, 135, u"\uBBF8\uC548 \uBBF8\uC548\uD574", kSpeedButton136Lines},
-}};
+constexpr bool eachListTakesTheFocusOnce()
+{
+    return std::ranges::all_of(kDropDownLists, [](const DropDownList& list) {
+        return std::ranges::count(kTabOrder, list.name) == 1;
+    });
+}
+static_assert(eachListTakesTheFocusOnce(), "kTabOrder must name each drop-down list once");
 
 const std::array<std::u16string_view, 13> kAccentLetters{
     u"\u00E0", // à

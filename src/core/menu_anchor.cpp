@@ -4,6 +4,9 @@
 
 namespace menu_anchor {
 
+using geometry::Point;
+using geometry::Rect;
+
 namespace {
 
 bool contains(const Rect& rect, Point point)

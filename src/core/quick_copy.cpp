@@ -2,32 +2,20 @@
 
 #include "core/catalogue.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace quick_copy {
 
-const std::array<SiteItem, 5> kSiteItems{{
-    {"pmGIFEmoticons", u"GIF 이모티콘 모음"},
-    {"pmPandadog", u"판다독 이모티콘 (무료사용-상업적이용은안됨)"},
-    {"pmOnion", u"양파 이모티콘 (저작권정보표시-상업적사용안됨)"},
-    {"pmRabbit", u"토끼 이모티콘 (저작권정보표시-상업적사용안됨)"},
-    {"pmYojo", u"요조 이모티콘 (저작권정보표시-무료사용)"},
-}};
-
-const std::array<Submenu, 7> kSubmenus{{
-    {"pmLatinLower", u"\uB77C\uD2F4\uC5B4 \uC18C\uBB38\uC790", "pmLatinLowercase",
-     Source::LatinLower, ""}, // 라틴어 소문자
-    {"pmLatinUpper", u"\uB77C\uD2F4\uC5B4 \uB300\uBB38\uC790", "pmLatinUppercase",
-     Source::LatinUpper, ""}, // 라틴어 대문자
-    {"pmEmoticonsOne", u"\uC774\uBAA8\uD2F0\uCF58 1", "pmSimpleEmoticons", Source::DropDownList,
-     "cbSimpleEmoticons"}, // 이모티콘 1
-    {"pmEmoticonsTwo", u"\uC774\uBAA8\uD2F0\uCF58 2", "pmDescEmoticons", Source::DropDownList,
-     "cbDescEmoticons"}, // 이모티콘 2
-    {"pmArrows", u"\uD654\uC0B4\uD45C", "pmArrows", Source::DropDownList, "cbArrows"}, // 화살표
-    {"pmNumbers", u"\uC22B\uC790", "pmNumbers", Source::DropDownList, "cbNumbers"},    // 숫자
-    {"pmSpecial", u"\uD2B9\uC218 \uAE30\uD638", "pmSpecial", Source::SpecialSymbols,
-     ""}, // 특수 기호
-}};
+constexpr bool eachListSubmenuNamesAList()
+{
+    return std::ranges::all_of(kSubmenus, [](const Submenu& submenu) {
+        return submenu.source != Source::DropDownList ||
+               std::ranges::count(catalogue::kDropDownLists, submenu.listName,
+                                  &catalogue::DropDownList::name) == 1;
+    });
+}
+static_assert(eachListSubmenuNamesAList(), "a submenu of a list must name a list of the catalogue");
 
 std::vector<std::u16string_view> itemTexts(const Submenu& submenu)
 {

@@ -4,9 +4,9 @@
 
 namespace screen_snap {
 
-Point snappedPosition(Rect window, Rect workArea, int distance)
+geometry::Point snappedPosition(geometry::Rect window, geometry::Rect workArea, int distance)
 {
-    Point at{window.left, window.top};
+    geometry::Point at{window.left, window.top};
     const auto near = [distance](int a, int b) { return std::abs(a - b) < distance; };
     if (near(window.left, workArea.left))
         at.x = workArea.left;

@@ -1,6 +1,9 @@
 // The desktop seat's selection beside the toolkit's clipboard. Under XWayland,
 // sway and KWin hand our X clipboard to Wayland programs only while one of our
 // windows has the focus, so a quick copy from the tray would never reach them.
+// The build picks one definition: seat_clipboard_none.cpp without a seat clipboard
+// (Windows, or Linux built without Wayland), else linux/wayland/seat_clipboard_loader.cpp,
+// which forwards to the module built from seat_clipboard_data_control.cpp.
 #pragma once
 
 #include <QString>

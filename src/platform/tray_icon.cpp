@@ -1,7 +1,9 @@
 #include "platform/tray_icon.h"
 
 #include "core/menu_anchor.h"
+#include "platform/display.h"
 #include "platform/process_start.h"
+#include "platform/qt_geometry.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -29,23 +31,16 @@ CoolTrayIcon::BackendMaker& backendMaker()
     return maker;
 }
 
-menu_anchor::Rect toRect(const QRect& rect)
-{
-    return {rect.x(), rect.y(), rect.width(), rect.height()};
-}
-
 // Under XWayland the pointer Qt knows stands still while it is over a Wayland panel.
 bool pointerIsCurrent()
 {
-    return QGuiApplication::platformName() != QLatin1String("wayland") &&
-           qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    return QGuiApplication::platformName() != QLatin1String("wayland") && !onWaylandSession();
 }
 
 } // namespace
 
-CoolTrayIcon::CoolTrayIcon(QWidget* mainWindow)
-    : QObject(mainWindow), mainWindow(mainWindow), backends(backendMaker()(this)),
-      notification(this)
+CoolTrayIcon::CoolTrayIcon(QWidget* window)
+    : QObject(window), mainWindow(window), backends(backendMaker()(this)), notification(this)
 {
     for (TrayBackend* backend : backends) {
         connect(backend, &TrayBackend::clicked, this, &CoolTrayIcon::onClicked);
@@ -149,17 +144,15 @@ void CoolTrayIcon::popupMenu(const TrayClick& click)
         return;
     menu_anchor::Click anchor;
     if (click.hostPoint)
-        anchor.host = menu_anchor::Point{click.hostPoint->x(), click.hostPoint->y()};
-    const QPoint pointer = QCursor::pos();
-    anchor.pointer = menu_anchor::Point{pointer.x(), pointer.y()};
+        anchor.host = toPoint(*click.hostPoint);
+    anchor.pointer = toPoint(QCursor::pos());
     anchor.pointerCurrent = pointerIsCurrent();
     if (click.iconRect)
         anchor.icon = toRect(*click.iconRect);
-    std::vector<menu_anchor::Rect> screens;
+    std::vector<geometry::Rect> screens;
     for (const QScreen* screen : QGuiApplication::screens())
         screens.push_back(toRect(screen->geometry()));
-    const menu_anchor::Point at = menu_anchor::menuAnchor(anchor, screens);
-    menu->popup(QPoint(at.x, at.y));
+    menu->popup(toQPoint(menu_anchor::menuAnchor(anchor, screens)));
 }
 
 void CoolTrayIcon::ShowMainWindow()

@@ -25,7 +25,7 @@ class CoolTrayIcon : public QObject
     Q_OBJECT
 
 public:
-    explicit CoolTrayIcon(QWidget* mainWindow);
+    explicit CoolTrayIcon(QWidget* window);
 
     void setIcon(const QIcon& icon);
     void setPopupMenu(QMenu* menu);

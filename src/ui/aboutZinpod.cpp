@@ -61,10 +61,10 @@ public:
 protected:
     QMimeData* createMimeDataFromSelection() const override
     {
-        auto* data = new QMimeData;
-        data->setText(
+        auto* selection = new QMimeData;
+        selection->setText(
             textCursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n")));
-        return data;
+        return selection;
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-ClickLabel::ClickLabel(QAccessible::Role role, QWidget* parent) : QLabel(parent), role(role)
+ClickLabel::ClickLabel(QAccessible::Role told, QWidget* parent) : QLabel(parent), role(told)
 {
     setCursor(Qt::PointingHandCursor);
 }

@@ -11,8 +11,8 @@ class ClickLabel : public QLabel
     Q_OBJECT
 
 public:
-    // `role` is what screen readers are told the label is: a link, or a button.
-    explicit ClickLabel(QAccessible::Role role, QWidget* parent = nullptr);
+    // `told` is what screen readers are told the label is: a link, or a button.
+    explicit ClickLabel(QAccessible::Role told, QWidget* parent = nullptr);
     QAccessible::Role accessibleRole() const;
     void setTextColour(const QColor& colour);
 

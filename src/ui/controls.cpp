@@ -45,8 +45,8 @@ namespace {
 class FirstShowWatch : public QObject
 {
 public:
-    FirstShowWatch(QWidget* widget, std::function<void()> work)
-        : QObject(widget), window(widget->window()), work(std::move(work))
+    FirstShowWatch(QWidget* widget, std::function<void()> atFirstShow)
+        : QObject(widget), window(widget->window()), work(std::move(atFirstShow))
     {
         window->installEventFilter(this);
     }

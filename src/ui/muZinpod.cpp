@@ -2,6 +2,7 @@
 
 #include "core/screen_snap.h"
 #include "platform/app_icon.h"
+#include "platform/qt_geometry.h"
 #include "platform/stay_on_top.h"
 #include "platform/tray_icon.h"
 #include "platform/window_actions.h"
@@ -12,13 +13,10 @@
 #include "ui/work_area.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QLabel>
 #include <QMoveEvent>
 #include <QScreen>
-#include <QTabWidget>
 #include <QToolButton>
-#include <algorithm>
 
 std::vector<std::u16string> AccentLetters;
 bool Terminating = false;
@@ -63,15 +61,15 @@ void TfrmZinpod::FormCreate()
                                QSystemTrayIcon::Information, 10);
 }
 
-// The lists carry their places in the catalogue; the tab control comes after cbShapes.
 void TfrmZinpod::setTabOrder()
 {
-    std::vector<std::pair<int, QWidget*>> order = {{0, Memo1}, {8, PageControl1}};
-    for (std::size_t row = 0; row < dropDownLists.size(); ++row)
-        order.emplace_back(catalogue::kDropDownLists[row].tabOrder, dropDownLists[row]);
-    std::ranges::sort(order, {}, &std::pair<int, QWidget*>::first);
-    for (std::size_t i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i].second, order[i + 1].second);
+    QWidget* previous = nullptr;
+    for (const std::string_view name : catalogue::kTabOrder) {
+        QWidget* control = findChild<QWidget*>(controlName(name));
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 // Centred on the work area the first time only; afterwards it stays where it was.
@@ -98,13 +96,11 @@ void TfrmZinpod::moveEvent(QMoveEvent* event)
     if (snapping || !isVisible())
         return;
     const QRect frame = frameGeometry();
-    const QRect workArea = screen()->availableGeometry();
-    const screen_snap::Point at = screen_snap::snappedPosition(
-        {frame.x(), frame.y(), frame.width(), frame.height()},
-        {workArea.x(), workArea.y(), workArea.width(), workArea.height()});
-    if (at.x != frame.x() || at.y != frame.y()) {
+    const QPoint at = toQPoint(
+        screen_snap::snappedPosition(toRect(frame), toRect(screen()->availableGeometry())));
+    if (at != frame.topLeft()) {
         snapping = true;
-        move(at.x, at.y);
+        move(at);
         snapping = false;
     }
 }

@@ -10,7 +10,7 @@ namespace {
 
 using ChangeHandler = void (TfrmZinpod::*)(QObject*);
 
-const std::array<std::pair<std::string_view, ChangeHandler>, 8> kChangeHandlers{{
+constexpr HandlerTable<ChangeHandler, 8> kChangeHandlers{{
     {"cbSimpleEmoticons", &TfrmZinpod::cbSimpleEmoticonsChange},
     {"cbDescEmoticons", &TfrmZinpod::cbDescEmoticonsChange},
     {"cbNumbers", &TfrmZinpod::cbNumbersChange},
@@ -20,13 +20,16 @@ const std::array<std::pair<std::string_view, ChangeHandler>, 8> kChangeHandlers{
     {"cbLines", &TfrmZinpod::cbLinesChange},
     {"cbShapes", &TfrmZinpod::cbShapesChange},
 }};
+static_assert(namesEachInOrder(kChangeHandlers, catalogue::kDropDownLists),
+              "kChangeHandlers must name the drop-down lists in the catalogue's order");
 
 } // namespace
 
 void TfrmZinpod::createDropDownLists()
 {
-    for (const catalogue::DropDownList& entry : catalogue::kDropDownLists) {
-        const ChangeHandler handler = handlerNamed(kChangeHandlers, entry.name);
+    for (std::size_t row = 0; row < catalogue::kDropDownLists.size(); ++row) {
+        const catalogue::DropDownList& entry = catalogue::kDropDownLists[row];
+        const ChangeHandler handler = kChangeHandlers[row].second;
         QComboBox* list =
             dropDownList(this, entry.name, QRect(entry.x, entry.y, entry.width, 22), entry.entries);
         // activated, unlike currentIndexChanged, comes from the user only.

@@ -17,7 +17,7 @@ namespace {
 
 using ClickHandler = void (TfrmZinpod::*)(QObject*);
 
-const std::array<std::pair<std::string_view, ClickHandler>, 10> kGreetingHandlers{{
+constexpr HandlerTable<ClickHandler, 10> kGreetingHandlers{{
     {"SpeedButton128", &TfrmZinpod::SpeedButton128Click},
     {"SpeedButton131", &TfrmZinpod::SpeedButton131Click},
     {"SpeedButton130", &TfrmZinpod::SpeedButton130Click},
@@ -29,6 +29,8 @@ const std::array<std::pair<std::string_view, ClickHandler>, 10> kGreetingHandler
     {"SpeedButton135", &TfrmZinpod::SpeedButton135Click},
     {"SpeedButton136", &TfrmZinpod::SpeedButton136Click},
 }};
+static_assert(namesEachInOrder(kGreetingHandlers, catalogue::kGreetings),
+              "kGreetingHandlers must name the greetings in the catalogue's order");
 
 } // namespace
 
@@ -69,8 +71,9 @@ void TfrmZinpod::createCharacterPage(QWidget* page, std::span<const catalogue::C
 
 void TfrmZinpod::createGreetingPage(QWidget* page)
 {
-    for (const catalogue::Greeting& greeting : catalogue::kGreetings) {
-        const ClickHandler handler = handlerNamed(kGreetingHandlers, greeting.name);
+    for (std::size_t row = 0; row < catalogue::kGreetings.size(); ++row) {
+        const catalogue::Greeting& greeting = catalogue::kGreetings[row];
+        const ClickHandler handler = kGreetingHandlers[row].second;
         QToolButton* button = flatButton(
             page, greeting.name,
             QRect(greeting.x, greeting.y, catalogue::kGreetingWidth, catalogue::kGreetingHeight),

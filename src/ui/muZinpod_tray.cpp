@@ -20,15 +20,17 @@ namespace {
 using Handler = void (TfrmZinpod::*)();
 using ItemHandler = void (TfrmZinpod::*)(QObject*);
 
-const std::array<std::pair<std::string_view, Handler>, 5> kSiteHandlers{{
+constexpr HandlerTable<Handler, 5> kSiteHandlers{{
     {"pmGIFEmoticons", &TfrmZinpod::pmGIFEmoticonsClick},
     {"pmPandadog", &TfrmZinpod::pmPandadogClick},
     {"pmOnion", &TfrmZinpod::pmOnionClick},
     {"pmRabbit", &TfrmZinpod::pmRabbitClick},
     {"pmYojo", &TfrmZinpod::pmYojoClick},
 }};
+static_assert(namesEachInOrder(kSiteHandlers, quick_copy::kSiteItems),
+              "kSiteHandlers must name the site items in the menu's order");
 
-const std::array<std::pair<std::string_view, ItemHandler>, 7> kQuickCopyHandlers{{
+constexpr HandlerTable<ItemHandler, 7> kQuickCopyHandlers{{
     {"pmLatinLower", &TfrmZinpod::LatinLowerItemClick},
     {"pmLatinUpper", &TfrmZinpod::LatinUpperItemClick},
     {"pmEmoticonsOne", &TfrmZinpod::SimpleEmoticonItemClick},
@@ -37,6 +39,8 @@ const std::array<std::pair<std::string_view, ItemHandler>, 7> kQuickCopyHandlers
     {"pmNumbers", &TfrmZinpod::NumberItemClick},
     {"pmSpecial", &TfrmZinpod::SpecialItemClick},
 }};
+static_assert(namesEachInOrder(kQuickCopyHandlers, quick_copy::kSubmenus),
+              "kQuickCopyHandlers must name the quick-copy submenus in the menu's order");
 
 } // namespace
 
@@ -44,13 +48,12 @@ void TfrmZinpod::createTrayMenu()
 {
     PopupTray = new TrayMenu(this);
     connect(PopupTray, &TrayMenu::aboutChosen, this, &TfrmZinpod::pmAboutZinpodClick);
-    connect(PopupTray, &TrayMenu::siteChosen, this, [this](std::size_t site) {
-        (this->*handlerNamed(kSiteHandlers, quick_copy::kSiteItems[site].name))();
-    });
-    connect(
-        PopupTray, &TrayMenu::quickCopyChosen, this, [this](std::size_t submenu, QAction* item) {
-            (this->*handlerNamed(kQuickCopyHandlers, quick_copy::kSubmenus[submenu].name))(item);
-        });
+    connect(PopupTray, &TrayMenu::siteChosen, this,
+            [this](std::size_t site) { (this->*kSiteHandlers[site].second)(); });
+    connect(PopupTray, &TrayMenu::quickCopyChosen, this,
+            [this](std::size_t submenu, QAction* item) {
+                (this->*kQuickCopyHandlers[submenu].second)(item);
+            });
     connect(PopupTray, &TrayMenu::openChosen, this, &TfrmZinpod::pmOpenMainWindowClick);
     connect(PopupTray, &TrayMenu::terminateChosen, this, &TfrmZinpod::pmTerminateNowClick);
 }

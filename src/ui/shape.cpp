@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-Shape::Shape(Kind kind, const QColor& fill, const QColor& outline, QWidget* parent)
-    : QWidget(parent), kind(kind), fill(fill), outline(outline)
+Shape::Shape(Kind shapeKind, const QColor& fillColour, const QColor& outlineColour, QWidget* parent)
+    : QWidget(parent), kind(shapeKind), fill(fillColour), outline(outlineColour)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -15,7 +15,7 @@ public:
         DottedLine
     };
 
-    Shape(Kind kind, const QColor& fill, const QColor& outline, QWidget* parent);
+    Shape(Kind shapeKind, const QColor& fillColour, const QColor& outlineColour, QWidget* parent);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,3 +1,4 @@
+#include "core/case_name.h"
 #include "core/catalogue.h"
 
 #include <cstdint>
@@ -353,9 +354,18 @@ struct TextCase
     std::u16string expected;
 };
 
+// Where the text is and what it is, e.g. "cbMath 2: minus sign, not hyphen-minus".
+std::string description(const TextCase& c)
+{
+    std::string words(c.place.name);
+    if (!words.empty())
+        words += ' ';
+    return words + std::to_string(c.place.index) + ": " + c.what;
+}
+
 void PrintTo(const TextCase& c, std::ostream* os)
 {
-    *os << c.place.name << ' ' << c.place.index << ": " << c.what;
+    *os << description(c);
 }
 
 class SlipProneText : public testing::TestWithParam<TextCase>
@@ -520,7 +530,8 @@ INSTANTIATE_TEST_SUITE_P(
                  std::u16string{0x00E7, 0x00E3, 0x006F}},
         TextCase{"c-cedilla, o-tilde, e, s",
                  {Field::Ending, "", 2},
-                 std::u16string{0x00E7, 0x00F5, 0x0065, 0x0073}}));
+                 std::u16string{0x00E7, 0x00F5, 0x0065, 0x0073}}),
+    [](const testing::TestParamInfo<TextCase>& test) { return caseName(description(test.param)); });
 
 TEST(Catalogue, RepeatedAndSharedTexts)
 {

@@ -1,6 +1,8 @@
+#include "core/case_name.h"
 #include "core/input_text.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 using input_text::Edit;
 using input_text::Selection;
@@ -18,6 +20,11 @@ struct InsertCase
     std::size_t caret;
     bool changed;
 };
+
+void PrintTo(const InsertCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class InsertAtCaret : public testing::TestWithParam<InsertCase>
 {};
@@ -100,17 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   4),
                    4,
                    true}),
-    [](const testing::TestParamInfo<InsertCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<InsertCase>& test) { return caseName(test.param.what); });
 
 TEST(InsertAtCaret, FarPastTheLimitKeepsWhatFitsAndLosesNothingElse)
 {
     const std::u16string before = u"keep\r\nthis";
-    const std::u16string flood(10'000'000, u'z');
+    const std::u16string flood(10'000'000, u'z'); // NOLINT(bugprone-string-constructor): a flood
     const Edit edit = input_text::insertAtCaret(before, {4, 4}, flood);
     EXPECT_EQ(edit.text.size(), input_text::kMaxLength);
     EXPECT_EQ(edit.text.substr(0, 4), u"keep");
@@ -149,8 +151,8 @@ TEST(AppendLine, AddsTheLineAndABreakAtTheEnd)
 
 TEST(IsBlank, ControlsAndSpacesOnly)
 {
-    for (std::u16string blank : {std::u16string(), std::u16string(u" \t\r\n"),
-                                 std::u16string(u"\x01\x1f ", 3), std::u16string(1, u'\0')})
+    for (const std::u16string& blank : {std::u16string(), std::u16string(u" \t\r\n"),
+                                        std::u16string(u"\x01\x1f ", 3), std::u16string(1, u'\0')})
         EXPECT_TRUE(input_text::isBlank(blank));
     for (std::u16string text : {u"\u3000", u"\u00A0", u"  a  ", u"\x7f", u"\u200E"})
         EXPECT_FALSE(input_text::isBlank(text));

@@ -4,9 +4,9 @@
 
 namespace {
 
+using geometry::Point;
+using geometry::Rect;
 using menu_anchor::Click;
-using menu_anchor::Point;
-using menu_anchor::Rect;
 
 struct AnchorCase
 {

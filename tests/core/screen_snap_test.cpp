@@ -4,8 +4,8 @@
 
 namespace {
 
-using screen_snap::Point;
-using screen_snap::Rect;
+using geometry::Point;
+using geometry::Rect;
 
 struct SnapCase
 {

@@ -20,19 +20,21 @@ constexpr std::uint32_t kPng = 303;
 TEST(SelectionAnswer, AListOfTargetsIsAtomsWhereItSaysSo)
 {
     const std::string two = format32Items({kUtf8, kPng});
+    // The targets come before the list: made after it, they lead GCC 12 at -O3 to
+    // take the list's string for uninitialised on the way out of a failed copy.
     struct Case
     {
         const char* what;
-        Value list;
         std::vector<std::uint32_t> targets;
+        Value list;
     };
     const Case cases[] = {
-        {"type ATOM", {selection_answer::kAtomType, 32, two}, {kUtf8, kPng}},
-        {"type TARGETS", {kTargets, 32, two}, {kUtf8, kPng}},
-        {"a piece of an atom left over", {kTargets, 32, two + "ab"}, {kUtf8, kPng}},
-        {"format 8", {kTargets, 8, two}, {}},
-        {"format 16", {selection_answer::kAtomType, 16, two}, {}},
-        {"another type", {kPng, 32, two}, {}},
+        {"type ATOM", {kUtf8, kPng}, {selection_answer::kAtomType, 32, two}},
+        {"type TARGETS", {kUtf8, kPng}, {kTargets, 32, two}},
+        {"a piece of an atom left over", {kUtf8, kPng}, {kTargets, 32, two + "ab"}},
+        {"format 8", {}, {kTargets, 8, two}},
+        {"format 16", {}, {selection_answer::kAtomType, 16, two}},
+        {"another type", {}, {kPng, 32, two}},
         {"none", {}, {}},
     };
     for (const Case& c : cases) {
@@ -59,10 +61,11 @@ TEST(SelectionAnswer, PiecesFollowAnIncrPropertyWhateverSizeItAnnounces)
         WindowProperty first;
         bool pieces;
     };
+    const std::string oneSize = format32Items({100'000}); // outlives the views of it below
     const Case cases[] = {
         {"text", {kUtf8, 8, "ab"}, false},
         {"no property", {}, false},
-        {"one size", {kIncr, 32, format32Items({100'000})}, true},
+        {"one size", {kIncr, 32, oneSize}, true},
         {"no size, as xclip sends it", {kIncr, 32, ""}, true},
         {"a size of 8 bits", {kIncr, 8, "abcd"}, true},
     };

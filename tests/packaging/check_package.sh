@@ -30,11 +30,11 @@ echo "check_package: desktop entry and metainfo"
 desktop-file-validate "$root/packaging/$app_id.desktop"
 appstreamcli validate --no-net "$root/packaging/$app_id.metainfo.xml"
 
-# The README's Release build as it is: the project's own flags must harden it.
+# The Release build, to which the preset adds only that a warning stops it: the
+# project's own flags must harden it.
 echo "check_package: Release build"
 cd "$root"
-timeout 300 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DZINPOD_TESTS=OFF >/dev/null
+timeout 300 cmake --preset package -B "$build_dir" >/dev/null
 timeout 1800 cmake --build "$build_dir"
 
 rm -f "$build_dir"/zinpod_*.deb

@@ -9,7 +9,9 @@
 class FakeTrayBackend : public TrayBackend
 {
 public:
-    FakeTrayBackend(QObject* parent, bool hosted) : TrayBackend(parent), hosted(hosted) {}
+    FakeTrayBackend(QObject* parent, bool hostedAtStart)
+        : TrayBackend(parent), hosted(hostedAtStart)
+    {}
 
     bool visible = false;
     QStringList balloons; // "title|text|timeout in ms", shown while the icon is

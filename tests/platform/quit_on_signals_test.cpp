@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kStorm[] = {SIGTERM, SIGINT, SIGHUP};
-constexpr char byte = 1;
+constexpr char kReady = 1;
 
 // The moment of a program's life a storm of signals hits, run in a child of one thread.
 enum class Moment
@@ -33,7 +33,7 @@ pid_t startChild(Moment moment, int ready)
         return pid;
     catchTerminationSignals();
     if (moment == Moment::StuckBeforeTheEventLoop) {
-        [[maybe_unused]] ssize_t n = write(ready, &byte, 1);
+        [[maybe_unused]] ssize_t n = write(ready, &kReady, 1);
         for (;;)
             pause();
     }
@@ -41,13 +41,13 @@ pid_t startChild(Moment moment, int ready)
     quitOnTerminationSignals([] { QCoreApplication::exit(0); });
     if (moment == Moment::HeldUpInTheEventLoop) {
         QTimer::singleShot(0, [ready] {
-            [[maybe_unused]] ssize_t n = write(ready, &byte, 1);
+            [[maybe_unused]] ssize_t n = write(ready, &kReady, 1);
             std::this_thread::sleep_for(30s);
             _exit(3);
         });
         _exit(application.exec());
     }
-    [[maybe_unused]] ssize_t n = write(ready, &byte, 1);
+    [[maybe_unused]] ssize_t n = write(ready, &kReady, 1);
     std::this_thread::sleep_for(300ms);
     _exit(application.exec());
 }

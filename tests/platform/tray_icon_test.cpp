@@ -179,8 +179,12 @@ private slots:
         CoolTrayIcon* icon = makeIcon({true});
         icon->setLeftPopup(leftPopup);
         QCursor::setPos(200, 150);
+        // The row's session, whatever the desktop the test runs on.
+        qunsetenv("XDG_SESSION_TYPE");
         if (waylandSession)
             qputenv("WAYLAND_DISPLAY", "wayland-test");
+        else
+            qunsetenv("WAYLAND_DISPLAY");
         const auto leaveWayland = qScopeGuard([] { qunsetenv("WAYLAND_DISPLAY"); });
         trays.front()->click({button, hostPoint, iconRect});
         QCOMPARE(menu->isVisible(), opens);

@@ -247,9 +247,9 @@ private slots:
     void positionsFollowEveryKindOfChange()
     {
         box->setFocus();
-        const auto keys = [this](QKeySequence keys) {
-            for (int i = 0; i < keys.count(); ++i)
-                QTest::keyClick(box, keys[i].key(), keys[i].keyboardModifiers());
+        const auto keys = [this](const QKeySequence& sequence) {
+            for (int i = 0; i < sequence.count(); ++i)
+                QTest::keyClick(box, sequence[i].key(), sequence[i].keyboardModifiers());
         };
         const std::pair<const char*, std::function<void()>> changes[] = {
             {"typed lines",

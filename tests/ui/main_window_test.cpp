@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), box);
         QCOMPARE(clipboard->held, QStringLiteral("\u2190\u2192"));
 
-        const int writes = clipboard->writes.size();
+        const qsizetype writes = clipboard->writes.size();
         arrows->setCurrentIndex(0);
         emit arrows->activated(0);
         QCOMPARE(text(), QStringLiteral("\u2190\u2192"));

@@ -27,7 +27,7 @@ public:
         bool refuse = false;
     };
 
-    explicit FakeClipboard(std::shared_ptr<State> state) : state(std::move(state)) {}
+    explicit FakeClipboard(std::shared_ptr<State> shared) : state(std::move(shared)) {}
 
     bool setText(const QString& text, QString& error) override
     {

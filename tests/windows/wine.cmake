@@ -1,7 +1,10 @@
 # Test programs of the Windows build run under Wine, each in the build's own Wine
 # prefix; GoogleTest is built for the target from Debian's source.
 set(INSTALL_GTEST OFF)
-add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# Its headers are the system's to the tests, and its own code is not held to our warnings.
+add_subdirectory(/usr/src/googletest ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+target_compile_options(gtest PRIVATE -w)
+target_compile_options(gtest_main PRIVATE -w)
 
 # Wine finds the DLLs of Qt and of the compiler's runtime in their own folders.
 get_target_property(zinpod_qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)

@@ -59,7 +59,7 @@ bool canConnectToWayland()
 // Host and display number; the screen and the way of writing a local display drop out.
 std::string normalisedXDisplay()
 {
-    const std::string display(environment("DISPLAY"));
+    std::string display(environment("DISPLAY"));
     char* host = nullptr;
     int number = 0;
     if (!xcb_parse_display(display.c_str(), &host, &number, nullptr))

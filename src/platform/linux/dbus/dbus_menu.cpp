@@ -211,10 +211,10 @@ class DBusMenuAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(QStringList IconThemePath READ iconThemePath)
 
 public:
-    DBusMenuAdaptor(QMenu* menu, QObject* parent) : QDBusAbstractAdaptor(parent), menu(menu)
+    DBusMenuAdaptor(QMenu* exported, QObject* parent) : QDBusAbstractAdaptor(parent), menu(exported)
     {
-        if (menu)
-            follow(menu);
+        if (exported)
+            follow(exported);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override

@@ -132,6 +132,7 @@ void keepToolkitTrayOffSessionBus()
     new WatcherStandIn(&standIn);
     if (!bus.registerObject(path, &standIn, QDBusConnection::ExportAdaptors))
         return;
+    // NOLINTNEXTLINE(bugprone-unused-raii): made only for the cache entry it leaves
     QDBusInterface(bus.baseService(), path, WatcherStandIn::interface(), bus);
     bus.unregisterObject(path);
 }

@@ -159,8 +159,8 @@ class StatusNotifierItemAdaptor : public QDBusAbstractAdaptor
     Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
 public:
-    explicit StatusNotifierItemAdaptor(StatusNotifierItem* item)
-        : QDBusAbstractAdaptor(item), item(item)
+    explicit StatusNotifierItemAdaptor(StatusNotifierItem* owner)
+        : QDBusAbstractAdaptor(owner), item(owner)
     {}
 
     // Made when a host first asks: most starts never meet a host that does.

@@ -1,5 +1,6 @@
 // The seat's selection is a module of its own, loaded at the start of a Wayland
 // session: on X11 the program never loads libwayland-client at all.
+#include "platform/display.h"
 #include "platform/linux/wayland/seat_clipboard_module.h"
 #include "platform/seat_clipboard.h"
 
@@ -29,7 +30,7 @@ const SeatClipboardModule* load()
 // Loaded once, at the first use on a Wayland session.
 const SeatClipboardModule* module()
 {
-    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (!onWaylandSession())
         return nullptr;
     static const SeatClipboardModule* loaded = load();
     return loaded;

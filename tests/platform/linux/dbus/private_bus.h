@@ -32,7 +32,7 @@ public:
     // Started as the session bus of this program, which has not asked for one yet.
     QString startAsSessionBus()
     {
-        const QString address = start();
+        QString address = start();
         if (!address.isEmpty()) {
             qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
             settleSessionBus();

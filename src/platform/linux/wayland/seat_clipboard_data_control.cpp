@@ -2,11 +2,10 @@
 // own to the compositor: under XWayland Qt has none, and as a native client Qt
 // reads its connection on its own thread. Nothing here ever waits for the
 // compositor; its answers arrive through a socket notifier.
-#include "platform/seat_clipboard.h"
-
 #include "platform/linux/wayland/selection_control.h"
 #include "platform/linux/wayland/selection_send.h"
 #include "platform/linux/x11/x11_active_window.h"
+#include "platform/seat_clipboard.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -180,21 +179,25 @@ private:
 QPointer<SeatConnection> connection;
 
 // Our own connection to the compositor, made anew when the last one broke; null
-// where this program has no seat of its own to offer on.
+// where this program has no seat of its own to offer on. Only a Wayland session
+// loads this module.
 SeatConnection* seatConnection()
 {
     // A program drawn nowhere (the offscreen platform of tests) has no seat of its own.
     const QString platform = QGuiApplication::platformName();
     const bool drawnNowhere = platform == QLatin1String("offscreen") || platform == "minimal";
-    if (drawnNowhere || compositorLacksProtocol || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (drawnNowhere || compositorLacksProtocol)
         return nullptr;
-    if (!connection || connection->lost()) {
+    // Read once, so that the pointer checked is the pointer used.
+    SeatConnection* current = connection.data();
+    if (!current || current->lost()) {
         wl_display* display = wl_display_connect(nullptr);
         if (!display)
             return nullptr;
-        connection = new SeatConnection(display);
+        current = new SeatConnection(display);
+        connection = current;
     }
-    return connection;
+    return current;
 }
 
 } // namespace
@@ -228,5 +231,6 @@ bool offerSeatSelection(const QString& text)
 
 std::optional<QString> ownSeatSelection()
 {
-    return connection ? connection->own() : std::nullopt;
+    const SeatConnection* current = connection.data();
+    return current ? current->own() : std::nullopt;
 }
