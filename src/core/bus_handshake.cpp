@@ -79,7 +79,7 @@ std::string busCall(std::uint32_t serial, const char* member)
 class MessageReader
 {
 public:
-    explicit MessageReader(std::string_view bytes) : bytes(bytes) {}
+    explicit MessageReader(std::string_view message) : bytes(message) {}
 
     bool bigEndian() const { return bytes[0] == 'B'; }
 

@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <QWindow>
 
-UserMinimiseWatch::UserMinimiseWatch(QWidget* window) : QObject(window), window(window)
+UserMinimiseWatch::UserMinimiseWatch(QWidget* watched) : QObject(watched), window(watched)
 {
-    window->installEventFilter(this);
+    watched->installEventFilter(this);
 }
 
 bool UserMinimiseWatch::eventFilter(QObject* watched, QEvent* event)

@@ -13,7 +13,7 @@ class UserMinimiseWatch : public QObject
     Q_OBJECT
 
 public:
-    explicit UserMinimiseWatch(QWidget* window);
+    explicit UserMinimiseWatch(QWidget* watched);
 
 signals:
     void minimised();

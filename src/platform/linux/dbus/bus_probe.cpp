@@ -52,7 +52,7 @@ struct EntryAnswer
 class FileDescriptor
 {
 public:
-    explicit FileDescriptor(int fd) : fd(fd) {}
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
     FileDescriptor(FileDescriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -217,8 +217,9 @@ std::variant<AddressList, Outcome> lookedUp(const TcpSocket& route, Clock::time_
     }
     if (gai_error(&lookup->request) == EAI_INPROGRESS) {
         const int cancelled = gai_cancel(&lookup->request);
+        // The lookup goes on and writes into its request when it ends: left to it.
         if (cancelled == EAI_NOTCANCELED)
-            lookup.release(); // the lookup goes on, and writes here when it ends
+            static_cast<void>(lookup.release());
         if (cancelled != EAI_ALLDONE)
             return Outcome::Refused;
     }

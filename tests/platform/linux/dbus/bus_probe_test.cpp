@@ -60,28 +60,28 @@ private slots:
         QTest::addColumn<bool>("answers");
         QTest::addColumn<bool>("takesTheDeadline");
 
-        const QString bus = address;
-        const QString wrongId = bus.section(QStringLiteral(",guid="), 0, 0) +
+        const QString good = address;
+        const QString wrongId = good.section(QStringLiteral(",guid="), 0, 0) +
                                 QStringLiteral(",guid=") + QString(32, u'0');
         const auto first = BusChoice::FirstAnswering;
         const auto asLibdbus = BusChoice::AsLibdbusTakes;
-        QTest::newRow("the bus") << bus << first << true << false;
+        QTest::newRow("the bus") << good << first << true << false;
         QTest::newRow("no socket there, then the bus")
-            << QStringLiteral("unix:path=/nonexistent/bus;") + bus << first << true << false;
+            << QStringLiteral("unix:path=/nonexistent/bus;") + good << first << true << false;
         QTest::newRow("the same as libdbus takes it")
-            << QStringLiteral("unix:path=/nonexistent/bus;") + bus << asLibdbus << true << false;
+            << QStringLiteral("unix:path=/nonexistent/bus;") + good << asLibdbus << true << false;
         QTest::newRow("a silent socket") << silent << first << false << true;
         QTest::newRow("a silent socket, then the bus")
-            << silent + u';' + bus << first << true << true;
+            << silent + u';' + good << first << true << true;
         QTest::newRow("the same as libdbus takes it: the silent one")
-            << silent + u';' + bus << asLibdbus << false << true;
+            << silent + u';' + good << asLibdbus << false << true;
         QTest::newRow("the bus, then a silent socket")
-            << bus + u';' + silent << first << true << false;
+            << good + u';' + silent << first << true << false;
         QTest::newRow("a bus with another id") << wrongId << first << false << false;
         QTest::newRow("autolaunch, as libdbus takes it")
-            << QStringLiteral("autolaunch:;") + bus << asLibdbus << false << false;
+            << QStringLiteral("autolaunch:;") + good << asLibdbus << false << false;
         QTest::newRow("a list libdbus refuses")
-            << bus + QStringLiteral(";;") << first << false << false;
+            << good + QStringLiteral(";;") << first << false << false;
     }
 
     void theChosenEntryAnswersByTheDeadline()
