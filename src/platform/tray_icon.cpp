@@ -6,9 +6,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMenu>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -105,12 +106,15 @@ void CoolTrayIcon::showInOneTray()
     }
 }
 
+// The bus' answers come first; an icon docked as a window then asks its tray, whose
+// answer comes to the event loop.
 void CoolTrayIcon::waitForTray()
 {
     const QDeadlineTimer trayWait(std::max<qint64>(0, (kTrayWait - sinceProcessStart()).count()));
     const QDeadlineTimer hostWait(kHostWaitMs);
     for (TrayBackend* backend : backends)
         backend->awaitAnswer(hostWait);
+    showInOneTray();
     const auto settled = [&] {
         const bool answered =
             hostWait.hasExpired() || std::ranges::none_of(backends, &TrayBackend::isAsking);
@@ -119,10 +123,17 @@ void CoolTrayIcon::waitForTray()
             return answered || !trayAvailable();
         return answered && trayAvailable();
     };
-    while (!settled()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(20);
-    }
+    QEventLoop waiting;
+    const auto endWhenSettled = [&] {
+        if (settled())
+            waiting.quit();
+    };
+    for (TrayBackend* backend : backends)
+        connect(backend, &TrayBackend::hostedChanged, &waiting, endWhenSettled);
+    for (const QDeadlineTimer& wait : {trayWait, hostWait})
+        QTimer::singleShot(int(wait.remainingTime()), &waiting, endWhenSettled);
+    if (!settled())
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CoolTrayIcon::onClicked(const TrayClick& click)
