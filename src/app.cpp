@@ -31,7 +31,6 @@ int main(int, char** argv)
     guardPlatformStart();
     QApplication application(toolkitArgc, toolkitArgv);
     endPlatformStartGuard();
-    keepToolkitTrayOffSessionBus();
     keepToolkitAccessibilityBounded();
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);

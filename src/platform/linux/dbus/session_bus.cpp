@@ -3,10 +3,8 @@
 #include "platform/linux/dbus/session_bus_connection.h"
 #include "platform/linux/x11/x11_accessibility_bus.h"
 
-#include <QDBusAbstractAdaptor>
-#include <QDBusInterface>
 #include <QDBusPendingCallWatcher>
-#include <QMetaClassInfo>
+#include <QDBusVariant>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -219,22 +217,6 @@ private:
 // Where the session bus answers; empty without one.
 std::string busAddress;
 
-// The watcher's interface without its members.
-class WatcherStandIn : public QDBusAbstractAdaptor
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_CLASSINFO("D-Bus Introspection", "<interface name=\"org.kde.StatusNotifierWatcher\"/>")
-
-public:
-    explicit WatcherStandIn(QObject* object) : QDBusAbstractAdaptor(object) {}
-
-    static QString interface()
-    {
-        return QString::fromLatin1(staticMetaObject.classInfo(0).value());
-    }
-};
-
 } // namespace
 
 // The session bus as libdbus finds it: the address given, or the user's bus in the
@@ -257,27 +239,6 @@ void settleSessionBus()
         busAddress.clear();
         setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
     }
-}
-
-// Qt's tray icon asks, once, when the first icon is made, whether the session's
-// StatusNotifierWatcher has a host, and if so puts every icon on the bus for good: it
-// then never docks in an X11 tray, not even when that host goes (and it asks the
-// watcher without a bound). Zinpod has its own StatusNotifierItem, so Qt's icon stays
-// an X11 one: Qt reads the watcher's interface from its cache of interfaces, which is
-// filled here from a stand-in of ours that has no such property, without a call to
-// any other program.
-void keepToolkitTrayOffSessionBus()
-{
-    QDBusConnection bus = ownSessionBus();
-    if (!bus.isConnected())
-        return;
-    const QString path = QStringLiteral("/ZinpodWatcherStandIn");
-    QObject standIn;
-    new WatcherStandIn(&standIn);
-    if (!bus.registerObject(path, &standIn, QDBusConnection::ExportAdaptors))
-        return;
-    QDBusInterface(bus.baseService(), path, WatcherStandIn::interface(), bus);
-    bus.unregisterObject(path);
 }
 
 // Qt's accessibility bridge asks the accessibility bus' service whether it is on, and
@@ -367,5 +328,3 @@ QDBusPendingCallWatcher* callWithin(const QDBusConnection& bus, const QDBusMessa
                      });
     return pending;
 }
-
-#include "session_bus.moc"
