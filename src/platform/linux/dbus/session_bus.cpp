@@ -31,6 +31,11 @@ constexpr auto kAnswerWait = std::chrono::seconds(1);
 constexpr int kCallTimeoutMs = 1000;
 // An address no connection can be made to: libdbus and so the toolkit give up at once.
 constexpr const char* kNoBus = "disabled:";
+// The bus itself, which answers its own questions at once, and its word for a call that
+// had no answer in time.
+constexpr const char* kBusService = "org.freedesktop.DBus";
+constexpr const char* kBusPath = "/org/freedesktop/DBus";
+constexpr const char* kNoReply = "org.freedesktop.DBus.Error.NoReply";
 // Where the toolkit's accessibility bridge finds the accessibility bus, and what it
 // reads there first, in its order.
 constexpr const char* kA11yService = "org.a11y.Bus";
@@ -217,6 +222,16 @@ private:
 // Where the session bus answers; empty without one.
 std::string busAddress;
 
+// The bus left a question to itself unanswered for the whole of its bound: from now
+// on it counts as none, for Zinpod, for the toolkit's accessibility bridge if it has
+// not started yet, and for the programs started from here.
+void leaveSilentBus()
+{
+    busAddress.clear();
+    setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
+    setenv("AT_SPI_BUS_ADDRESS", kNoBus, 0);
+}
+
 } // namespace
 
 // The session bus as libdbus finds it: the address given, or the user's bus in the
@@ -254,11 +269,11 @@ void keepToolkitAccessibilityBounded()
     if (!bus.isConnected() || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS"))
         return;
     const Clock::time_point deadline = Clock::now() + kAnswerWait;
-    // The service's answer, or none when it gave none in time.
-    const auto ask = [&bus, deadline](const char* interface, const char* member,
-                                      const QVariantList& arguments) {
+    // The answer, or none when none came in time.
+    const auto ask = [&bus, deadline](const char* service, const char* path, const char* interface,
+                                      const char* member, const QVariantList& arguments) {
         QDBusMessage call =
-            QDBusMessage::createMethodCall(QLatin1String(kA11yService), QLatin1String(kA11yPath),
+            QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
                                            QLatin1String(interface), QLatin1String(member));
         call.setArguments(arguments);
         call.setAutoStartService(false); // the toolkit starts no service either
@@ -269,24 +284,31 @@ void keepToolkitAccessibilityBounded()
         callWithin(
             bus, call, &context, [&answer](const QDBusMessage& reply) { answer = reply; }, answerBy)
             ->waitForFinished();
-        const bool silent =
-            !answer || answer->errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
+        const bool silent = !answer || answer->errorName() == QLatin1String(kNoReply);
         return silent ? std::nullopt : answer;
+    };
+    const auto askService = [&ask](const char* interface, const char* member,
+                                   const QVariantList& arguments) {
+        return ask(kA11yService, kA11yPath, interface, member, arguments);
     };
     const auto keepOff = [] { setenv("AT_SPI_BUS_ADDRESS", kNoBus, 1); };
 
+    // The toolkit asks the bus first whether the service is there, and the service
+    // nothing when it is not.
+    const std::optional<QDBusMessage> there =
+        ask(kBusService, kBusPath, kBusService, "NameHasOwner", {QLatin1String(kA11yService)});
+    if (!there)
+        return keepOff();
+    const bool serviceThere = there->arguments().value(0).toBool();
     bool enabled = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
     for (const char* property : kA11yEnabledProperties) {
-        if (enabled)
+        if (enabled || !serviceThere)
             break;
         const std::optional<QDBusMessage> answer =
-            ask("org.freedesktop.DBus.Properties", "Get",
-                {QStringLiteral("org.a11y.Status"), QLatin1String(property)});
+            askService("org.freedesktop.DBus.Properties", "Get",
+                       {QStringLiteral("org.a11y.Status"), QLatin1String(property)});
         if (!answer)
             return keepOff();
-        // With no service there, the toolkit asks nothing more either.
-        if (answer->errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
-            break;
         enabled = answer->arguments().value(0).value<QDBusVariant>().variant().toBool();
     }
     const auto answers = [deadline](const std::string& address) {
@@ -299,7 +321,7 @@ void keepToolkitAccessibilityBounded()
         return keepOff();
     if (!enabled)
         return;
-    const std::optional<QDBusMessage> named = ask(kA11yService, "GetAddress", {});
+    const std::optional<QDBusMessage> named = askService(kA11yService, "GetAddress", {});
     if (!named)
         return keepOff();
     const std::string address = named->arguments().value(0).toString().toStdString();
@@ -321,9 +343,13 @@ QDBusPendingCallWatcher* callWithin(const QDBusConnection& bus, const QDBusMessa
         answerBy.isForever() ? kCallTimeoutMs
                              : int(std::clamp<qint64>(answerBy.remainingTime(), 1, kCallTimeoutMs));
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call, timeoutMs), context);
+    const bool toTheBus = call.service() == QLatin1String(kBusService);
     QObject::connect(pending, &QDBusPendingCallWatcher::finished, context,
-                     [answered = std::move(answered)](QDBusPendingCallWatcher* finished) {
-                         answered(finished->reply());
+                     [answered = std::move(answered), toTheBus](QDBusPendingCallWatcher* finished) {
+                         const QDBusMessage answer = finished->reply();
+                         if (toTheBus && answer.errorName() == QLatin1String(kNoReply))
+                             leaveSilentBus();
+                         answered(answer);
                          finished->deleteLater();
                      });
     return pending;
