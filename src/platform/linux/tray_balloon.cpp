@@ -85,7 +85,7 @@ void TrayBalloon::showAt(const QRect& icon)
     const int arrowTop = placement.arrowOnTop ? kArrowLength : 0;
     setContentsMargins(0, arrowTop, 0, kArrowLength - arrowTop);
     layout()->activate();
-    move(placement.topLeft.x, placement.topLeft.y);
+    setGeometry(QRect(QPoint(placement.topLeft.x, placement.topLeft.y), size()));
 
     QBitmap shape(size());
     shape.fill(Qt::color0);
