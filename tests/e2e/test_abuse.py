@@ -1,6 +1,7 @@
 """The real program under abuse: a crowd of simultaneous starts, floods of text,
 a storm of clicks during a flash, storms of signals, a frozen display, silent,
-slow and wrong clipboard owners, and what it touches while it runs."""
+slow and wrong clipboard owners, buses, services and trays that misbehave, and what
+it touches while it runs."""
 
 import os
 import re
@@ -306,10 +307,16 @@ class DragSourceTest(ZinpodTestCase):
 
 
 # -- a session bus, or a service on it, that misbehaves ---------------------------------
-FAKE_SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_bus_service.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+FAKE_SERVICE = os.path.join(HERE, "fake_bus_service.py")
+STALLING_BUS = os.path.join(HERE, "stalling_bus.py")
 # Where a part of the start waits for the bus, it waits a second at most; the icon or the
 # window then comes as on a desktop without that service.
 SHOWN = 2.0
+# The start's questions on a bus that stops answering share that second: the icon docks,
+# or without a tray the window shows, within a second and a half. Half of BUSY for a
+# loaded machine still tells that from a start that waited one second twice.
+DOCKED = 1.5
 # A notification service that the bus starts on demand, and that crashes as it starts.
 CRASHING_SERVICE = "[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/sh -c 'kill -SEGV $$'\n"
 
@@ -365,6 +372,24 @@ def fake(*argv):
     return lambda session: FakeBus(session).start(*argv)
 
 
+def stalling(replies, open_connections=0):
+    """A private session bus behind stalling_bus.py: each connection but the first
+    `open_connections` gets the handshake and `replies` messages, then nothing."""
+    def prepare(session):
+        FakeBus(session)
+        daemon_path = re.search(r"path=([^,;]+)", session.env["DBUS_SESSION_BUS_ADDRESS"]).group(1)
+        path = os.path.join(session.runtime_dir, "stalling-bus")
+        proxy = subprocess.Popen(["/usr/bin/python3", STALLING_BUS, path, daemon_path, str(replies),
+                                  str(open_connections)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                 text=True)
+        session.processes.append(proxy)
+        session.pipes.append(proxy.stdout)
+        if proxy.stdout.readline().strip() != "ready":
+            raise AssertionError("stalling_bus.py did not start")
+        session.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={path}"
+    return prepare
+
+
 def fake_a11y(mode, always_on=False):
     """The accessibility bus' service misbehaving on a private bus; `always_on` has the
     toolkit expose the program without asking whether a screen reader runs."""
@@ -392,6 +417,19 @@ class MisbehavingBusTest(ZinpodTestCase):
         wait_for(s.docked_icons if tray else s.main_window, timeout=20, interval=0.01,
                  what="the icon" if tray else "the main window")
         return s, time.monotonic() - started
+
+    def assert_answers(self, s, tray):
+        """The program answers at once: the tray menu opens, or a click in the window copies."""
+        if not tray:  # placed by the window manager: a click then lands where meant
+            active = "_NET_ACTIVE_WINDOW(WINDOW): window id # " + hex(s.main_window())
+            wait_for(lambda: active in s.x("xprop", "-root"), what="the main window active")
+        started = time.monotonic()
+        if tray:
+            s.open_tray_menu()
+        else:
+            s.click_in_main(443, 168)  # the accent row's ç
+            s.wait_clipboard("\u00e7", timeout=SECOND + BUSY)
+        self.assertLess(time.monotonic() - started, SECOND + BUSY, "answering")
 
     def assert_sigterm_ends_it(self, s):
         s.zinpod.send_signal(signal.SIGTERM)
@@ -424,16 +462,25 @@ class MisbehavingBusTest(ZinpodTestCase):
                 with self.subTest(case=case, tray=tray):
                     s, waited = self.start_shown(tray, prepare)
                     self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
-                    if not tray:  # placed by the window manager: a click then lands where meant
-                        active = "_NET_ACTIVE_WINDOW(WINDOW): window id # " + hex(s.main_window())
-                        wait_for(lambda: active in s.x("xprop", "-root"), what="the main window active")
-                    started = time.monotonic()
+                    self.assert_answers(s, tray)
+                    self.assert_sigterm_ends_it(s)
+
+    def test_a_bus_that_stops_part_way_or_a_watcher_that_never_shows_the_item_costs_a_second_at_most(self):
+        cases = {"Hello and NameAcquired, then nothing": stalling(2),
+                 "three messages, then nothing": stalling(3),
+                 "four messages, then nothing": stalling(4),
+                 "five messages, then nothing": stalling(5),
+                 "the first connection answered in full, later ones two messages": stalling(2, open_connections=1),
+                 "a watcher without a host, which never shows the item": fake("watcher", "hostless")}
+        for case, prepare in cases.items():
+            for tray in (True, False):
+                with self.subTest(case=case, tray=tray):
+                    s, waited = self.start_shown(tray, prepare)
+                    self.assertLess(waited, DOCKED + BUSY / 2,
+                                    f"{waited:.2f} s to the {'icon' if tray else 'window'}")
                     if tray:
-                        s.open_tray_menu()
-                    else:
-                        s.click_in_main(443, 168)  # the accent row's ç
-                        s.wait_clipboard("\u00e7", timeout=SECOND + BUSY)
-                    self.assertLess(time.monotonic() - started, SECOND + BUSY, "answering")
+                        self.assertIsNone(s.main_window(), "the icon alone")
+                    self.assert_answers(s, tray)
                     self.assert_sigterm_ends_it(s)
 
     def test_a_watcher_that_says_a_host_came_every_half_second_never_holds_the_program_up(self):
@@ -487,6 +534,20 @@ class MisbehavingBusTest(ZinpodTestCase):
                     self.assertEqual(service.stdout.readline().rstrip("\n").split("\t"),
                                      ["notify", "진포드 V2.0", "유니코드 문자와 이모티콘 입력을 도와드립니다."])
                 self.assert_sigterm_ends_it(s)
+
+
+class MisbehavingTrayTest(ZinpodTestCase):
+    def test_a_tray_that_never_embeds_the_icon_holds_nothing_the_window_shows_and_closing_ends_it(self):
+        s = self.session(tray=False)
+        s.start_fake_tray("never")
+        started = time.monotonic()
+        s.start_zinpod(wait_docked=False)
+        window = wait_for(s.main_window, timeout=20, interval=0.01, what="the main window")
+        waited = time.monotonic() - started
+        self.assertLess(waited, DOCKED + BUSY / 2, f"{waited:.2f} s to the window")
+        self.assertEqual(s.docked_icons(), [])
+        s.close_window(window)
+        self.assertEqual(s.zinpod.wait(timeout=5), 0, "with no tray holding the icon, closing ends it")
 
 
 if __name__ == "__main__":
