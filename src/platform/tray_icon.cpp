@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -123,6 +124,8 @@ void CoolTrayIcon::waitForTray()
             return answered || !trayAvailable();
         return answered && trayAvailable();
     };
+    if (settled())
+        return;
     QEventLoop waiting;
     const auto endWhenSettled = [&] {
         if (settled())
@@ -130,10 +133,23 @@ void CoolTrayIcon::waitForTray()
     };
     for (TrayBackend* backend : backends)
         connect(backend, &TrayBackend::hostedChanged, &waiting, endWhenSettled);
-    for (const QDeadlineTimer& wait : {trayWait, hostWait})
-        QTimer::singleShot(int(wait.remainingTime()), &waiting, endWhenSettled);
-    if (!settled())
-        waiting.exec(QEventLoop::ExcludeUserInputEvents);
+    // Timers of the wait's own, which end with it: nothing of it is left to run later. One
+    // that comes before its deadline starts again for the rest.
+    const std::array<QDeadlineTimer, 2> waits{hostWait, trayWait};
+    std::array<QTimer, 2> deadlines;
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+        QTimer& deadline = deadlines[i];
+        const QDeadlineTimer& wait = waits[i];
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        connect(&deadline, &QTimer::timeout, &waiting, [&deadline, &wait, &endWhenSettled] {
+            if (!wait.hasExpired())
+                return deadline.start(int(wait.remainingTime()));
+            endWhenSettled();
+        });
+        deadline.start(int(wait.remainingTime()));
+    }
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CoolTrayIcon::onClicked(const TrayClick& click)
