@@ -319,6 +319,13 @@ void keepToolkitAccessibilityBounded()
     const std::string published = x11AccessibilityBusAddress();
     if (!answers(published))
         return keepOff();
+    // Without the service the bridge would ask the bus once more, waiting 25 s for a bus
+    // that stops answering now, before it connects to that bus: it is given the bus at
+    // once, or none. A service that comes later is not followed.
+    if (!serviceThere) {
+        setenv("AT_SPI_BUS_ADDRESS", published.empty() ? kNoBus : published.c_str(), 1);
+        return;
+    }
     if (!enabled)
         return;
     const std::optional<QDBusMessage> named = askService(kA11yService, "GetAddress", {});
