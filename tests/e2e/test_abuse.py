@@ -466,12 +466,11 @@ class MisbehavingBusTest(ZinpodTestCase):
                     self.assert_sigterm_ends_it(s)
 
     def test_a_bus_that_stops_part_way_or_a_watcher_that_never_shows_the_item_costs_a_second_at_most(self):
-        cases = {"Hello and NameAcquired, then nothing": stalling(2),
-                 "three messages, then nothing": stalling(3),
-                 "four messages, then nothing": stalling(4),
-                 "five messages, then nothing": stalling(5),
-                 "the first connection answered in full, later ones two messages": stalling(2, open_connections=1),
-                 "a watcher without a host, which never shows the item": fake("watcher", "hostless")}
+        # Two messages are the answer to Hello and NameAcquired; with each more the bus
+        # stops at a later question of the start, on either version of the toolkit.
+        cases = {f"{replies} messages, then nothing": stalling(replies) for replies in range(2, 8)}
+        cases.update({"the first connection answered in full, later ones two messages": stalling(2, open_connections=1),
+                      "a watcher without a host, which never shows the item": fake("watcher", "hostless")})
         for case, prepare in cases.items():
             for tray in (True, False):
                 with self.subTest(case=case, tray=tray):
