@@ -6,6 +6,21 @@
 include(${CMAKE_CURRENT_LIST_DIR}/WaylandProtocol.cmake)
 include(GNUInstallDirs)
 
+# The first of the Debian packages in ARGN that apt can install here, for a message
+# (their names differ between releases); all of them where apt knows none.
+function(zinpod_debian_package out)
+    foreach(name IN LISTS ARGN)
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C apt-cache policy ${name}
+            OUTPUT_VARIABLE policy ERROR_QUIET TIMEOUT 10)
+        if(policy MATCHES "Candidate: [^(]")
+            set(${out} ${name} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    list(JOIN ARGN " or " names)
+    set(${out} "${names}" PARENT_SCOPE)
+endfunction()
+
 if(ZINPOD_WAYLAND_CLIPBOARD)
     enable_language(C) # the protocol code that wayland-scanner writes
     pkg_check_modules(WAYLAND_CLIENT IMPORTED_TARGET GLOBAL wayland-client)
@@ -16,7 +31,8 @@ if(ZINPOD_WAYLAND_CLIPBOARD)
         list(APPEND missing libwayland-dev)
     endif()
     if(NOT ZINPOD_DATA_CONTROL_XML)
-        list(APPEND missing librust-wayland-protocols-dev)
+        zinpod_debian_package(protocols librust-wayland-protocols-wlr-dev librust-wayland-protocols-dev)
+        list(APPEND missing ${protocols})
     endif()
     if(missing)
         list(JOIN missing " " missing)

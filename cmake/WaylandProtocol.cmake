@@ -16,8 +16,9 @@ function(zinpod_wayland_protocol target xml)
     target_link_libraries(${target} PRIVATE PkgConfig::WAYLAND_CLIENT)
 endfunction()
 
-# The wlroots protocols' XML as librust-wayland-protocols-dev installs it, the
-# newest copy when there are several; empty when there is none.
+# The wlroots protocols' XML as librust-wayland-protocols-dev (Debian 12) or
+# librust-wayland-protocols-wlr-dev (Debian 13 and later) installs it, the newest
+# copy when there are several; empty when there is none.
 function(zinpod_find_wlr_protocol out name)
     file(GLOB found
         /usr/share/cargo/registry/wayland-protocols-*/wlr-protocols/unstable/${name}.xml)

@@ -55,6 +55,31 @@ function(zinpod_compiler_dll out name)
     set(${out} ${path} PARENT_SCOPE)
 endfunction()
 
+# Debian's Qt (from 6.6) leaves the plugins out of find_package(Qt6): each plugin
+# has a package of its own beside its module's, imported here.
+function(zinpod_import_qt_plugin module plugin)
+    find_package(Qt6${plugin} CONFIG REQUIRED PATHS ${Qt6${module}_DIR} NO_DEFAULT_PATH)
+endfunction()
+
+# Every plugin of a type among a module's packages: Widgets' native style is
+# qwindowsvistastyle in Qt 6.4 and qmodernwindowsstyle from 6.7.
+function(zinpod_qt_plugins_of_type out module type)
+    file(GLOB packages RELATIVE ${Qt6${module}_DIR} ${Qt6${module}_DIR}/Qt6*PluginConfig.cmake)
+    set(plugins)
+    foreach(package IN LISTS packages)
+        string(REGEX REPLACE "^Qt6(.*)Config\\.cmake$" "\\1" plugin ${package})
+        zinpod_import_qt_plugin(${module} ${plugin})
+        get_target_property(plugin_type Qt6::${plugin} QT_PLUGIN_TYPE)
+        if(plugin_type STREQUAL type)
+            list(APPEND plugins Qt6::${plugin})
+        endif()
+    endforeach()
+    if(NOT plugins)
+        message(FATAL_ERROR "Qt's ${module} offers no ${type} plugin")
+    endif()
+    set(${out} ${plugins} PARENT_SCOPE)
+endfunction()
+
 function(zinpod_install_windows_program target icon)
     install(TARGETS ${target} RUNTIME DESTINATION .)
     install(FILES
@@ -66,8 +91,13 @@ function(zinpod_install_windows_program target icon)
         install(FILES ${dll} DESTINATION .)
     endforeach()
     # Plugins Qt loads by name: the platform, the native style, the GIF reader.
+    zinpod_import_qt_plugin(Gui QWindowsIntegrationPlugin)
+    zinpod_import_qt_plugin(Gui QGifPlugin)
+    zinpod_qt_plugins_of_type(styles Widgets styles)
     install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-    install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+    foreach(style IN LISTS styles)
+        install(FILES $<TARGET_FILE:${style}> DESTINATION styles)
+    endforeach()
     install(FILES $<TARGET_FILE:Qt6::QGifPlugin> DESTINATION imageformats)
     # Debian's compiler runtime and the Qt build keep their symbols; the shipped copies need none.
     install(CODE "
@@ -78,6 +108,7 @@ function(zinpod_install_windows_program target icon)
     if(NOT ZINPOD_MAKENSIS)
         return()
     endif()
+    add_subdirectory(${zinpod_windows_dir}/pending_renames ${PROJECT_BINARY_DIR}/pending_renames)
     set(stage ${PROJECT_BINARY_DIR}/Zinpod)
     set(installer ${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe)
     add_custom_command(
@@ -85,10 +116,10 @@ function(zinpod_install_windows_program target icon)
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
         COMMAND ${CMAKE_COMMAND} --install ${PROJECT_BINARY_DIR} --prefix ${stage} --strip
         COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DOUT=${installer} -DVERSION=${PROJECT_VERSION}
-            -DICON=${icon} -DMAKENSIS=${ZINPOD_MAKENSIS}
+            -DICON=${icon} -DMAKENSIS=${ZINPOD_MAKENSIS} -DPLUGINS=$<TARGET_FILE_DIR:pending_renames>
             -DSIGN_CERT=${ZINPOD_SIGN_CERT} -DSIGN_KEY=${ZINPOD_SIGN_KEY}
             -P ${zinpod_windows_dir}/installer.cmake
-        DEPENDS ${target} ${icon} ${zinpod_windows_dir}/zinpod.nsi ${zinpod_windows_dir}/file_list.cmake
+        DEPENDS ${target} pending_renames ${icon} ${zinpod_windows_dir}/zinpod.nsi ${zinpod_windows_dir}/file_list.cmake
             ${zinpod_windows_dir}/installer.cmake ${zinpod_windows_dir}/sign.cmake
             ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
         COMMENT "Building the installer ${installer}"

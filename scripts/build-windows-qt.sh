@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Builds Qt's base module for 64-bit Windows (mingw-w64) from Debian's own qtbase
-# source, with the host's Qt tools, once: the result is cached outside the work tree,
-# keyed by the Qt version and the configure line, and reused.
+# Builds Qt's base module for 64-bit Windows (mingw-w64) from the source of the Qt
+# this release installs (qt6-base-dev), with Debian's patches, and with that Qt's
+# tools, once: the result is cached outside the work tree, keyed by the Debian
+# version, the configure line, the toolchain file and the compilers, and reused.
 #   scripts/build-windows-qt.sh                 build when missing
 #   scripts/build-windows-qt.sh --print-prefix  print where it is (or will be)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-qt_version=6.4.2
+# The Debian version names the patches too: a security update builds anew.
+debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt_version=${debian_version#*:}
+qt_version=${qt_version%%[+~-]*}
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 host_cmake_dir=/usr/lib/x86_64-linux-gnu/cmake
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/zinpod
@@ -45,8 +49,8 @@ configure=(
     -DFEATURE_freetype=OFF
 )
 
-key=$( (echo "$qt_version"; printf '%s\n' "${configure[@]}"; cat "$toolchain") |
-    sha256sum | cut -c1-12)
+key=$( (echo "$debian_version"; printf '%s\n' "${configure[@]}"; cat "$toolchain"
+    dpkg-query -W g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev) | sha256sum | cut -c1-12)
 prefix=$cache/qt-$qt_version-mingw-$key
 
 if [ "${1:-}" = --print-prefix ]; then
@@ -58,19 +62,13 @@ if [ -e "$prefix/.complete" ]; then
     exit 0
 fi
 
-host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-case $host_version in
-    "$qt_version"+*) ;;
-    *) echo "qt-windows: the host's Qt is $host_version, not $qt_version" >&2; exit 1 ;;
-esac
-
 work=$cache/build-$key
 rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
 log=$work/build.log
 started=$(date +%s)
 echo "qt-windows: building Qt $qt_version for Windows into $prefix" \
-    "(not cached yet; about 6 minutes with 12 jobs, 30 with 2; log in $log)"
+    "(not cached yet; about 4 minutes with 12 jobs, 20 with 2; log in $log)"
 
 fail() {
     echo "qt-windows: $1 failed; the end of $log:" >&2
@@ -78,9 +76,15 @@ fail() {
     exit 1
 }
 
-(cd "$work" && apt-get source "qt6-base=$host_version") >>"$log" 2>&1 || fail "apt-get source"
-source_dir=$(find "$work" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n 1)
-[ -n "$source_dir" ] || fail "unpacking the source"
+# The source as a release root holds it (its runs have no network), else from the archive.
+dsc=/usr/src/qt6-base/qt6-base_${debian_version#*:}.dsc
+if [ ! -e "$dsc" ]; then
+    (cd "$work" && apt-get source --download-only "qt6-base=$debian_version") >>"$log" 2>&1 ||
+        fail "apt-get source"
+    dsc=$work/$(basename "$dsc")
+fi
+source_dir=$work/source
+dpkg-source -x "$dsc" "$source_dir" >>"$log" 2>&1 || fail "unpacking the source"
 
 # The Qt prefix keeps its own copy of the toolchain: Qt's qt-cmake loads it from
 # there, whichever work tree built it.

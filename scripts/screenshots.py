@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Renders Zinpod on a virtual X server into docs/screenshots/: each page of the
-main window, the tray menu and the about window. Needs a build (build/zinpod).
-With --windows: the Windows build under Wine (build-windows/Zinpod), page 일반,
-the tray menu and the about window, as windows-*.png."""
+main window, the tray menu and the about window. Needs a build (build/zinpod, or
+zinpod in the directory ZINPOD_BUILD_DIR names). With --windows: the Windows build
+under Wine (build-windows/Zinpod), page 일반, the tray menu and the about window, as
+windows-*.png."""
 
 import os
 import subprocess
@@ -12,7 +13,6 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
-os.environ.setdefault("ZINPOD_BINARY", os.path.join(ROOT, "build", "zinpod"))
 
 from harness import Session, wait_for  # noqa: E402
 

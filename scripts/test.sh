@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, stage by stage:
 #   1. the whole suite: unit, widget (offscreen) and end-to-end (Xvfb) tests
-#   2. the unit and widget tests again under AddressSanitizer and UBSan
+#   2. the unit and widget tests again under AddressSanitizer and UBSan, and the
+#      abuse test of other clients' MULTIPLE requests against that build
 #   3. the fuzz targets, for a bounded time each
 #   4. the Debian package: validated, built, installed, started, removed
 #   5. the Windows build: cross-built; its unit tests, the program and its installer under Wine
@@ -32,11 +33,16 @@ sanitizers() {
 fuzz() {
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZINPOD_FUZZ=ON -DZINPOD_TESTS=OFF >/dev/null
-    cmake --build build-fuzz --target insertion_fuzz version_data_fuzz
-    for target in insertion version_data; do
+    # Each target with its seconds: the checks of what other programs send find nothing
+    # new after a few seconds.
+    local targets=(insertion version_data bus_address bus_handshake menu_call multiple_request selection_answer)
+    local -A seconds=([insertion]=30 [version_data]=30 [bus_address]=15 [bus_handshake]=15 [menu_call]=15
+        [multiple_request]=10 [selection_answer]=10)
+    cmake --build build-fuzz --target "${targets[@]/%/_fuzz}"
+    for target in "${targets[@]}"; do
         work=$(mktemp -d)
-        echo "fuzz: $target for 30 s"
-        if ! build-fuzz/fuzz/${target}_fuzz -max_total_time=30 -print_final_stats=1 \
+        echo "fuzz: $target for ${seconds[$target]} s"
+        if ! build-fuzz/fuzz/${target}_fuzz -max_total_time="${seconds[$target]}" -print_final_stats=1 \
             -artifact_prefix="$work/" "$work" "fuzz/corpus/$target" >"$work/log" 2>&1; then
             tail -n 40 "$work/log"
             return 1
@@ -50,17 +56,19 @@ package() {
     tests/packaging/check_package.sh build-package
 }
 
+# In the Debian 13 root: Qt for Windows is cross-built from that release's Qt, with
+# Debian's fixes, and its Wine runs the tests.
 windows() {
-    scripts/build-windows.sh build-windows
-    ctest --test-dir build-windows --output-on-failure --parallel "$jobs"
+    scripts/release-root.sh 13 sh -c 'scripts/build-windows.sh build-windows &&
+        ctest --test-dir build-windows --output-on-failure --parallel "$1"' windows "$jobs"
 }
 
 # name|function|what it does
 stages=(
     "set-up|setup|the packages the build and the tests need"
     "1 suite|suite|unit, widget and end-to-end tests"
-    "2 sanitizers|sanitizers|unit and widget tests under ASan and UBSan"
-    "3 fuzz|fuzz|the fuzz targets, 30 s each"
+    "2 sanitizers|sanitizers|unit and widget tests, and the MULTIPLE abuse test, under ASan and UBSan"
+    "3 fuzz|fuzz|the fuzz targets, 10 to 30 s each"
     "4 package|package|the Debian package built, checked, installed, started and removed"
     "5 windows|windows|the Windows build and its tests under Wine"
 )

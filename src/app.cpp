@@ -1,23 +1,26 @@
 // Zinpod's entry: one instance per session, the two windows, the event loop.
 #include "platform/display.h"
+#include "platform/multiple_request_guard.h"
 #include "platform/platform_start.h"
 #include "platform/quit_on_signals.h"
 #include "platform/seat_clipboard.h"
 #include "platform/session_bus.h"
 #include "platform/single_instance.h"
+#include "platform/stderr_line.h"
+#include "platform/widget_style.h"
 #include "ui/aboutZinpod.h"
 #include "ui/accessibility.h"
+#include "ui/fonts.h"
 #include "ui/muZinpod.h"
 
 #include <QApplication>
-#include <cstdio>
 
 int main(int, char** argv)
 {
     catchTerminationSignals();
     preferXWaylandOnWayland();
     if (const std::string reason = unreachableDisplayReason(); !reason.empty()) {
-        std::fprintf(stderr, "zinpod: cannot start: %s.\n", reason.c_str());
+        sayOnStderr("cannot start: " + reason + ".");
         return 1;
     }
     if (!acquireSingleInstance())
@@ -32,6 +35,8 @@ int main(int, char** argv)
     QApplication application(toolkitArgc, toolkitArgv);
     endPlatformStartGuard();
     keepToolkitAccessibilityBounded();
+    refuseMalformedSelectionRequests();
+    keepLightWidgetStyle();
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
     installAccessibility();
@@ -51,5 +56,7 @@ int main(int, char** argv)
         return 0;
     if (frmZinpod.startsVisible())
         frmZinpod.show();
+    // Asking for the fonts reads the whole font list: not before the icon is on its way.
+    QMetaObject::invokeMethod(&application, sayWhenNoFontHoldsHangul, Qt::QueuedConnection);
     return QApplication::exec();
 }

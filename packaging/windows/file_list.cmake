@@ -1,12 +1,13 @@
 # cmake -DSTAGE=<folder> -DOUT=<file.nsh> -P file_list.cmake
-# Writes the installer's two lists from the staged folder: what to install and,
-# in reverse, exactly what to remove again, so the uninstaller deletes only its own;
-# and their size for Add/Remove Programs.
+# Writes the installer's lists from the staged folder: what to install and, in
+# reverse, exactly what to remove again, so the uninstaller deletes only its own;
+# every path it writes, file or folder; and their size for Add/Remove Programs.
 cmake_minimum_required(VERSION 3.25)
 file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT files)
 set(install "")
 set(remove "")
+set(paths "")
 set(folders "")
 set(bytes 0)
 foreach(file IN LISTS files)
@@ -22,6 +23,7 @@ foreach(file IN LISTS files)
     endif()
     string(APPEND install "File \"${STAGE}/${file}\"\n")
     string(PREPEND remove "Delete \"$INSTDIR\\${windows_file}\"\n")
+    string(APPEND paths " \"$INSTDIR\\${windows_file}\"")
     if(folder AND NOT folder IN_LIST folders)
         list(APPEND folders ${folder})
     endif()
@@ -29,7 +31,8 @@ endforeach()
 foreach(folder IN LISTS folders)
     string(REPLACE "/" "\\" windows_folder "${folder}")
     string(APPEND remove "RMDir \"$INSTDIR\\${windows_folder}\"\n")
+    string(APPEND paths " \"$INSTDIR\\${windows_folder}\"")
 endforeach()
 math(EXPR kilobytes "(${bytes} + 1023) / 1024")
 file(WRITE ${OUT} "!macro InstallFiles\n${install}!macroend\n!macro RemoveFiles\n${remove}!macroend\n"
-    "!define INSTALLED_SIZE_KB ${kilobytes}\n")
+    "!define INSTALLED_PATHS '${paths}'\n!define INSTALLED_SIZE_KB ${kilobytes}\n")

@@ -1,4 +1,5 @@
 # cmake -DSTAGE=<folder> -DOUT=<setup.exe> -DVERSION=<x.y.z.w> -DICON=<ico> -DMAKENSIS=<makensis>
+#       -DPLUGINS=<folder of pending_renames.dll>
 #       [-DSIGN_CERT=<certificate.pem> -DSIGN_KEY=<key.pem>] -P installer.cmake
 # Builds the installer from the staged program folder. Given a certificate and its
 # key, it signs zinpod.exe before packing it, the uninstaller as makensis writes it,
@@ -22,5 +23,6 @@ endif()
 execute_process(
     COMMAND ${MAKENSIS} -V2 -INPUTCHARSET UTF8
         -DVERSION=${VERSION} -DSTAGE=${STAGE} -DICON=${ICON} -DFILES=${files} -DOUTFILE=${OUT}
+        -DPLUGINS=${PLUGINS}
         ${sign} ${here}/zinpod.nsi
     COMMAND_ERROR_IS_FATAL ANY)

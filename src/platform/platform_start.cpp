@@ -1,9 +1,10 @@
 #include "platform/platform_start.h"
 
+#include "platform/stderr_line.h"
+
 #include <QGuiApplication>
 #include <QList>
 #include <QString>
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -30,8 +31,7 @@ QString requestedPlatform()
 
 [[noreturn]] void cannotStart(const QString& why)
 {
-    std::fprintf(stderr, "zinpod: cannot start: %s.\n", qPrintable(why));
-    std::fflush(stderr);
+    sayOnStderr(QStringLiteral("cannot start: %1.").arg(why).toStdString());
     std::_Exit(1);
 }
 
@@ -71,6 +71,7 @@ void endPlatformStartGuard()
     heldMessages().clear();
     const QString requested = requestedPlatform();
     if (!requested.isEmpty() && requested != platform)
-        std::fprintf(stderr, "zinpod: the Qt platform \"%s\" cannot be loaded; using \"%s\".\n",
-                     qPrintable(requested), qPrintable(platform));
+        sayOnStderr(QStringLiteral("the Qt platform \"%1\" cannot be loaded; using \"%2\".")
+                        .arg(requested, platform)
+                        .toStdString());
 }

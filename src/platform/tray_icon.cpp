@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 
@@ -50,7 +51,7 @@ CoolTrayIcon::CoolTrayIcon(QWidget* mainWindow)
 {
     for (TrayBackend* backend : backends) {
         connect(backend, &TrayBackend::clicked, this, &CoolTrayIcon::onClicked);
-        connect(backend, &TrayBackend::hostedChanged, this, &CoolTrayIcon::showInOneTray);
+        connect(backend, &TrayBackend::hostedChanged, this, &CoolTrayIcon::onHostedChanged);
     }
 }
 
@@ -89,6 +90,7 @@ void CoolTrayIcon::finishLoading()
     if (!trayAvailable())
         showsMainForm = true;
     showInOneTray();
+    loaded = true;
 }
 
 bool CoolTrayIcon::trayAvailable() const
@@ -105,6 +107,14 @@ void CoolTrayIcon::showInOneTray()
         backend->setVisible(!held);
         held = held || backend->isHosted();
     }
+}
+
+void CoolTrayIcon::onHostedChanged()
+{
+    showInOneTray();
+    // Once started, a hidden window that no tray leads to any more would be out of reach.
+    if (loaded && !trayAvailable())
+        ShowMainWindow();
 }
 
 // The bus' answers come first; an icon docked as a window then asks its tray, whose
@@ -181,6 +191,8 @@ void CoolTrayIcon::popupMenu(const TrayClick& click)
 
 void CoolTrayIcon::ShowMainWindow()
 {
+    if (hiddenAt && !mainWindow->isVisible())
+        mainWindow->move(*hiddenAt);
     if (mainWindow->isMinimized())
         mainWindow->setWindowState(mainWindow->windowState() & ~Qt::WindowMinimized);
     mainWindow->show();
@@ -188,8 +200,14 @@ void CoolTrayIcon::ShowMainWindow()
     mainWindow->activateWindow();
 }
 
+// Shown again, the window stands where it was. A window manager that takes its
+// frame away moves it to where the frame began (mutter), and framed anew from there it
+// would stand a title bar higher at each showing. The frame's place is the native
+// window's: the widget's may not know the frame yet.
 void CoolTrayIcon::HideMainWindow()
 {
+    if (mainWindow->isVisible())
+        hiddenAt = mainWindow->windowHandle()->framePosition();
     mainWindow->hide();
 }
 

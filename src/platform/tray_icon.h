@@ -2,7 +2,8 @@
 // right button, the start-up question whether the main window shows, the balloon,
 // and showing and hiding the main window. It stands in one tray, through the first
 // of this system's ways to a tray that has one; without any tray the main window
-// shows at start, and a tray that comes later still gets the icon.
+// shows, at start or when the last tray goes, and a tray that comes later still gets
+// the icon.
 #pragma once
 
 #include "platform/desktop_notification.h"
@@ -10,8 +11,10 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPoint>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QMenu;
@@ -52,6 +55,7 @@ private:
     void onClicked(const TrayClick& click);
     void popupMenu(const TrayClick& click);
     void showInOneTray();
+    void onHostedChanged();
     void waitForTray();
 
     QWidget* mainWindow;
@@ -61,4 +65,6 @@ private:
     QMenu* menu = nullptr;
     bool leftPopup = false;
     bool showsMainForm = true;
+    bool loaded = false;
+    std::optional<QPoint> hiddenAt;
 };

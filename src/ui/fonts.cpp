@@ -1,5 +1,8 @@
 #include "ui/fonts.h"
 
+#include "platform/stderr_line.h"
+
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace {
@@ -28,4 +31,11 @@ QFont verdana(int pixelSize)
     return named({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
                   QStringLiteral("Noto Sans CJK KR")},
                  pixelSize, false);
+}
+
+void sayWhenNoFontHoldsHangul()
+{
+    if (QFontDatabase::families(QFontDatabase::Korean).isEmpty())
+        sayOnStderr("no installed font holds Hangul, so every Korean text shows as boxes; "
+                    "install fonts-noto-cjk.");
 }

@@ -4,6 +4,7 @@
 #include "platform/case_mapping.h"
 #include "platform/clipboard.h"
 #include "platform/tray_icon.h"
+#include "platform/user_minimise_watch.h"
 #include "ui/controls.h"
 #include "ui/handler_table.h"
 #include "ui/muZinpod.h"
@@ -62,6 +63,8 @@ void TfrmZinpod::createTrayIcon()
     CoolTrayIcon1->setLeftPopup(true);
     connect(CoolTrayIcon1, &CoolTrayIcon::startup, this, &TfrmZinpod::CoolTrayIcon1Startup);
     CoolTrayIcon1->finishLoading();
+    connect(new UserMinimiseWatch(this), &UserMinimiseWatch::minimised, this,
+            &TfrmZinpod::putBackFromMinimised, Qt::QueuedConnection);
     // A session's end reaches the program as a request to quit.
     qApp->installEventFilter(this);
 }
@@ -165,14 +168,8 @@ bool TfrmZinpod::eventFilter(QObject* watched, QEvent* event)
 // The window has no minimise button, yet some window managers (openbox) offer
 // minimising anyway. A minimised window would be out of reach: as closing does, it
 // is hidden to the tray, and "열기" shows it normal again; without a tray it is put
-// back on screen at once.
-void TfrmZinpod::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
-        QMetaObject::invokeMethod(this, &TfrmZinpod::putBackFromMinimised, Qt::QueuedConnection);
-}
-
+// back on screen at once. Only the user's minimise counts: a window manager may hold
+// a window iconic while it frames it, before anyone has seen it.
 void TfrmZinpod::putBackFromMinimised()
 {
     if (!isMinimized())

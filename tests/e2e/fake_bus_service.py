@@ -10,6 +10,8 @@ name, then serves until killed.
                            the items
   notifications error      answers each Notify with a spawn error, and prints its title
                            and text
+  notifications shown      shows each Notify, and prints its title, its text and its
+                           "transient" hint
   notifications silent     never answers a Notify
   a11y silent              owns the accessibility bus' name and answers nothing
   a11y error               answers every call with an error
@@ -74,6 +76,10 @@ def on_call(connection, sender, object_path, interface, method, parameters, invo
         print("notify", *parameters.unpack()[3:5], sep="\t", flush=True)
         invocation.return_dbus_error("org.freedesktop.DBus.Error.Spawn.ChildSignaled",
                                      "Process org.freedesktop.Notifications received signal 11")
+    elif method == "Notify" and mode == "shown":
+        title, text, _, hints = parameters.unpack()[3:7]
+        print("notify", title, text, f"transient={hints.get('transient')}", sep="\t", flush=True)
+        invocation.return_value(GLib.Variant("(u)", (1,)))
     elif method == "GetAddress":
         invocation.return_value(GLib.Variant("(s)", (f"unix:path={sys.argv[3]}",)))
     elif method in ("GetCapabilities",):

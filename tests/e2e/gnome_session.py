@@ -1,13 +1,15 @@
-"""A private GNOME 43 desktop for driving the real Zinpod: gnome-shell on mutter's
-headless backend with XWayland, a session bus and a system bus of its own, and a
-home whose dconf enables the AppIndicator extension, or not. Keys and clicks go
-through mutter's remote-desktop interface, the way a user's devices reach the
-compositor. gnome-shell runs as a mapped unprivileged id in a user namespace,
-in a mount namespace with its own /tmp/.X11-unix (mutter wants that directory
-world-writable); X clients outside reach XWayland at its abstract socket."""
+"""A private GNOME desktop (43 on Debian 12, 48 on Debian 13) for driving the real
+Zinpod: gnome-shell on mutter's headless backend with XWayland, a session bus and a
+system bus of its own, and a home whose dconf enables the AppIndicator extension, or
+not. Keys and clicks go through mutter's remote-desktop interface, the way a user's
+devices reach the compositor. gnome-shell runs as a mapped unprivileged id in a user
+namespace, in a mount namespace with its own /tmp/.X11-unix (mutter wants that
+directory world-writable); X clients outside reach XWayland at its abstract socket."""
 
+import functools
 import json
 import os
+import re
 import subprocess
 import sys
 import time
@@ -31,16 +33,31 @@ APPINDICATOR = "ubuntu-appindicators@ubuntu.com"
 WATCHER = "org.kde.StatusNotifierWatcher"
 WIDTH, HEIGHT = 1024, 768
 # The shell's own inspection (Eval) is open only in its unsafe mode; this extension
-# of the test's home turns that on.
+# of the test's home turns that on. GNOME 45 and later load an extension as an ES
+# module whose default export is its class, GNOME 43 as a script of functions.
 INSPECTION = "zinpod-inspection@tests"
-INSPECTION_FILES = {
-    "metadata.json": json.dumps({"uuid": INSPECTION, "name": "Inspection for tests",
-                                 "description": "Opens the shell to the tests' inspection",
-                                 "shell-version": ["43"]}),
-    "extension.js": "function init() {}\n"
-                    "function enable() { global.context.unsafe_mode = true; }\n"
-                    "function disable() { global.context.unsafe_mode = false; }\n",
-}
+INSPECTION_METHODS = ("enable() { global.context.unsafe_mode = true; }\n",
+                      "disable() { global.context.unsafe_mode = false; }\n")
+
+
+def inspection_files(shell_version):
+    if shell_version >= 45:
+        entry = ("import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';\n"
+                 "export default class extends Extension {\n" + "".join(INSPECTION_METHODS) + "}\n")
+    else:
+        entry = "function init() {}\n" + "".join("function " + method for method in INSPECTION_METHODS)
+    metadata = {"uuid": INSPECTION, "name": "Inspection for tests", "shell-version": [str(shell_version)],
+                "description": "Opens the shell to the tests' inspection"}
+    return {"metadata.json": json.dumps(metadata), "extension.js": entry}
+
+
+@functools.cache
+def shell_version():
+    """The major version of the installed gnome-shell ("GNOME Shell 48.7" gives 48)."""
+    told = subprocess.run(["gnome-shell", "--version"], capture_output=True, text=True, timeout=10).stdout
+    return int(re.search(r"(\d+)\.", told).group(1))
+
+
 SYSTEM_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -98,7 +115,7 @@ class GnomeSession(WaylandSession):
     def _configure(self):
         extensions = os.path.join(self.env["XDG_DATA_HOME"], "gnome-shell", "extensions", INSPECTION)
         os.makedirs(extensions)
-        for name, text in INSPECTION_FILES.items():
+        for name, text in inspection_files(shell_version()).items():
             with open(os.path.join(extensions, name), "w") as f:
                 f.write(text)
         enabled = [INSPECTION] + ([APPINDICATOR] if self.appindicator else [])
@@ -223,9 +240,10 @@ class GnomeSession(WaylandSession):
             self.key("Return" if number == len(labels) - 1 else "Right")
 
     def notifications(self):
-        """Title and body of every notification the shell's message tray holds."""
+        """Title and body of every notification the shell's message tray holds (GNOME 48
+        names the body `body`, 43 `bannerBodyText`)."""
         return self.eval("Main.messageTray.getSources().flatMap(source => source.notifications"
-                         ".map(n => [n.title, n.bannerBodyText]))") or []
+                         ".map(n => [n.title, n.body ?? n.bannerBodyText]))") or []
 
     def focused_window(self):
         """The title of the window that has the focus, and whether it is an X client."""

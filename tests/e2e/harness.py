@@ -12,7 +12,11 @@ import tempfile
 import time
 import unittest
 
-BINARY = os.environ.get("ZINPOD_BINARY", os.path.join(os.path.dirname(__file__), "../../build/zinpod"))
+# The build the tests run where ctest does not say: build/, or the directory that
+# ZINPOD_BUILD_DIR names (relative to the work tree), as in a root of another release.
+BUILD_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../..",
+                         os.environ.get("ZINPOD_BUILD_DIR", "build"))
+BINARY = os.environ.get("ZINPOD_BINARY", os.path.join(BUILD_DIR, "zinpod"))
 MAIN_TITLE = "Zinpod ::: Easy way for Unicode and Emoticons"
 
 # The session bus of a test without one: an address where nothing listens. Unset, the
@@ -30,7 +34,7 @@ DESKTOP_VARIABLES = (
     "XDG_DATA_HOME", "XDG_STATE_HOME", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
     "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
     "QT_FONT_DPI", "QT_IM_MODULE", "GTK_IM_MODULE", "XMODIFIERS", "QT_ACCESSIBILITY",
-    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")
+    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "KDE_FULL_SESSION", "KDE_SESSION_VERSION")
 
 
 def session_environment(**values):
@@ -78,6 +82,27 @@ def catches_sigterm(pid):
     return int(mask, 16) >> (signal.SIGTERM - 1) & 1
 
 
+def start_xvfb(size):
+    """An Xvfb of `size` ("WIDTHxHEIGHT") on a free display: the process and the display's name."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24",
+                             "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 15
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        end_process(xvfb)
+        raise AssertionError("Xvfb did not start")
+    return xvfb, ":" + number.decode().strip()
+
+
 class Session:
     """One X display with its own runtime directory and session id."""
 
@@ -99,11 +124,14 @@ class Session:
         os.mkdir(home)
         self.env = session_environment(DISPLAY=self.display, XDG_RUNTIME_DIR=self.runtime_dir, HOME=home,
                                        XDG_SESSION_ID="e2e" + self.display.lstrip(":"))
-        self._spawn(["openbox", "--sm-disable"])
-        wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x("xprop", "-root"), what="openbox")
+        self._start_window_manager()
         if self.tray:
             self.start_tray()
         return self
+
+    def _start_window_manager(self):
+        self._spawn(["openbox", "--sm-disable"])
+        wait_for(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.x("xprop", "-root"), what="openbox")
 
     def __exit__(self, *exc):
         for process in reversed(self.processes):
@@ -117,23 +145,8 @@ class Session:
         return False
 
     def _start_display(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.size + "x24",
-                                 "-nolisten", "tcp", "-noreset"], pass_fds=[write_end],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
+        xvfb, self.display = start_xvfb(self.size)
         self.processes.append(xvfb)
-        number = b""
-        deadline = time.monotonic() + 15
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        if not number.strip():
-            raise AssertionError("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
 
     def _spawn(self, argv, **kwargs):
         kwargs.setdefault("stdout", subprocess.DEVNULL)
@@ -190,23 +203,25 @@ class Session:
 
     def set_silent_clipboard_owner(self):
         """A clipboard owner that never answers; ended with the session."""
-        return self._clipboard_owner("silent_owner.py")
+        return self.start_helper("silent_owner.py")
 
     def set_wrong_clipboard_owner(self, behaviour):
         """A clipboard owner that answers as wrong_owner.py's `behaviour` says; it ends
         when another client takes the clipboard, or with the session."""
-        return self._clipboard_owner("wrong_owner.py", behaviour)
+        return self.start_helper("wrong_owner.py", behaviour)
 
-    def _clipboard_owner(self, script, *argv):
+    def start_helper(self, script, *argv):
+        """One of the tests' X clients, once it says it is ready (it ends at once when it
+        cannot do its part); ended with the session."""
         # Debian's own interpreter, which python3-xlib serves.
-        owner = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), script), *argv],
-                                 env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.processes.append(owner)
-        ready = owner.stdout.readline().strip() == "ready"  # it ends at once when it cannot own it
-        owner.stdout.close()
-        if not ready:
-            raise AssertionError(f"{script} did not get the clipboard")
-        return owner
+        helper = subprocess.Popen(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), script), *argv],
+                                  env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.processes.append(helper)
+        told = select.select([helper.stdout], [], [], 10)[0] and helper.stdout.readline()
+        helper.stdout.close()
+        if (told or "").strip() != "ready":
+            raise AssertionError(f"{script} did not start")
+        return helper
 
     def windows(self, name=None, cls=None, visible=True):
         argv = ["xdotool", "search"]
@@ -403,7 +418,7 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
-  <listen>unix:dir={dir}</listen>
+  <listen>{listen}</listen>
   <auth>EXTERNAL</auth>{more}
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
@@ -420,11 +435,11 @@ SERVICES = "/usr/share/dbus-1/services"
 ANONYMOUS = "\n  <auth>ANONYMOUS</auth>\n  <allow_anonymous/>"
 
 
-def start_bus(directory, env, timeout=10, services=(), anonymous=False, own_services=None):
-    """A private session bus listening in `directory`: its dbus-daemon and its address.
-    It starts by activation only the machine's `services` (the names of their files)
-    and the test's `own_services` (name: the service file's text), and lets
-    `anonymous` clients in."""
+def start_bus(directory, env, timeout=10, services=(), anonymous=False, own_services=None, listen=None):
+    """A private session bus listening in `directory` (or on `listen`, a server address):
+    its dbus-daemon and its address. It starts by activation only the machine's
+    `services` (the names of their files) and the test's `own_services` (name: the
+    service file's text), and lets `anonymous` clients in."""
     config = os.path.join(directory, "bus.conf")
     more = ANONYMOUS if anonymous else ""
     if services or own_services:
@@ -437,7 +452,7 @@ def start_bus(directory, env, timeout=10, services=(), anonymous=False, own_serv
                 f.write(text)
         more += f"\n  <servicedir>{service_dir}</servicedir>"
     with open(config, "w") as f:
-        f.write(BUS_CONFIG.format(dir=directory, more=more))
+        f.write(BUS_CONFIG.format(listen=listen or f"unix:dir={directory}", more=more))
     read_end, write_end = os.pipe()
     daemon = subprocess.Popen(["dbus-daemon", "--config-file", config, "--nofork", "--print-address",
                                str(write_end)], pass_fds=[write_end], env=env, stdout=subprocess.DEVNULL,

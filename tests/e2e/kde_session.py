@@ -1,25 +1,30 @@
-"""A private KDE Plasma Wayland desktop for driving the real Zinpod: KWin on its
-virtual backend with XWayland, then Plasma's shell with one panel that holds only
-the system tray, which hosts StatusNotifierItems; Plasma's own notification
-service; keys and clicks through KWin's fake-input protocol. KWin and the
-programs started from outside its user namespace share a private bus, which lets
-KWin in anonymously: the namespace's uid 1000 is not the uid the bus sees."""
+"""A private KDE Plasma Wayland desktop, Plasma 5 or 6 (whichever is installed), for
+driving the real Zinpod: KWin with XWayland, drawing its one output into a window
+of a private Xvfb, where the tests read what it shows; then Plasma's shell with one
+panel that holds only the system tray, which hosts StatusNotifierItems; Plasma's
+own notification service; keys and clicks through KWin's fake-input protocol. KWin
+and the programs started from outside its user namespace share a private bus, which
+lets KWin in anonymously: the namespace's uid 1000 is not the uid the bus sees."""
 
+import functools
 import json
 import os
 import re
 import select
+import shutil
 import subprocess
 
-from gi.repository import Gio, GLib
+from Xlib import X, display
 
-from harness import XfceSession, wait_for
-from wayland_session import DataControlSession, environment_file, missing
+from harness import XfceSession, start_xvfb, wait_for
+from wayland_session import AS_UNPRIVILEGED, DataControlSession, environment_file, missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 KWIN_INPUT = os.path.join(HERE, "kwin_input.py")
 KACTIVITYMANAGERD = "/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd"
-PROGRAMS = DataControlSession.PROGRAMS + ("kwin_wayland", "plasmashell", "kded5", KACTIVITYMANAGERD,
+# Plasma 6's kded, or Plasma 5's.
+KDEDS = ("kded6", "kded5")
+PROGRAMS = DataControlSession.PROGRAMS + ("kwin_wayland", "plasmashell", KACTIVITYMANAGERD, "Xvfb",
                                           "dbus-monitor", "dbus-send", "nsenter")
 WIDTH, HEIGHT, PANEL_HEIGHT = 1280, 720, 36
 WATCHER = "org.kde.StatusNotifierWatcher"
@@ -29,37 +34,64 @@ PANEL_SCRIPT = """
 panels().forEach(function (panel) { panel.remove(); });
 var panel = new Panel;
 panel.location = "top";
+panel.floating = false;
 panel.height = %d;
 panel.addWidget("org.kde.plasma.systemtray");
 """ % PANEL_HEIGHT
-# Puts the window titled %s at a place of the tests' choosing, and gives it the focus.
+# Puts the window titled %(title)s at a place of the tests' choosing, and gives it the
+# focus, in the words of KWin's scripting API of the version that runs.
 PLACE_SCRIPT = """
-workspace.clientList().forEach(function (client) {
-    if (client.caption === %s) {
-        client.frameGeometry = {x: %d, y: %d, width: %d, height: %d};
-        workspace.activeClient = client;
+workspace.%(windows)s().forEach(function (window) {
+    if (window.caption === %(title)s) {
+        window.frameGeometry = {x: %(x)d, y: %(y)d, width: %(width)d, height: %(height)d};
+        workspace.%(active)s = window;
     }
 });
 """
+# The words of each KWin version: Plasma 6 speaks of windows, Plasma 5 of clients.
+KWIN_SCRIPT_WORDS = {5: {"windows": "clientList", "active": "activeClient"},
+                     6: {"windows": "windowList", "active": "activeWindow"}}
 # Where each paste client stands, (left, top, width, height) of its frame: below
 # Zinpod's main window, which shows in the middle of the screen.
 PASTE_CLIENT_PLACES = {"wayland": (300, 580, 320, 120), "x11": (700, 580, 320, 120)}
 ENTRY_BACKGROUND = (255, 255, 255)
-# QImage formats KWin writes its screenshots in: 32 bits a pixel, blue first in memory.
-QIMAGE_32_BIT_FORMATS = (4, 5, 6)
 
 
 def missing_programs():
-    return missing(PROGRAMS)
+    kded = [] if kded_program() else [" or ".join(KDEDS)]
+    return missing(PROGRAMS) + kded
+
+
+def kded_program():
+    return next((kded for kded in KDEDS if shutil.which(kded)), None)
+
+
+@functools.cache
+def kwin_major_version():
+    """KWin's major version, as it tells it in a user namespace, where the tests run it
+    (outside one, the file capability Debian gives kwin_wayland may keep it from starting)."""
+    told = subprocess.run([*AS_UNPRIVILEGED, "kwin_wayland", "--version"], capture_output=True, text=True,
+                          timeout=10).stdout
+    return int(re.search(r"(\d+)\.\d+", told).group(1))
 
 
 class KdeSession(DataControlSession):
-    """KWin, its XWayland display, a session bus, kactivitymanagerd, kded5 with the
-    StatusNotifierWatcher, and plasmashell."""
+    """An Xvfb, KWin in a window of it, KWin's XWayland display, a session bus,
+    kactivitymanagerd, kded with the StatusNotifierWatcher, and plasmashell."""
 
     PREFIX = "zinpod-kde-"
+    host_connection = None  # to the Xvfb that KWin draws into
+
+    def _end_desktop(self):
+        if self.host_connection:
+            self.host_connection.close()
 
     def _start(self):
+        # What Plasma's session start tells every program: Qt programs take KDE's platform
+        # theme and Breeze from it. (Under Qt's Fusion, Plasma 6's tray opens no submenu: it
+        # fills a submenu only as it starts to show, and Qt 6.8 shows no empty Fusion menu.)
+        self.env.update(XDG_CURRENT_DESKTOP="KDE", KDE_FULL_SESSION="true",
+                        KDE_SESSION_VERSION=str(kwin_major_version()))
         # KWin in its namespace is one of the bus' anonymous clients.
         self._start_bus(anonymous=True)
         values = self._start_kwin()
@@ -75,13 +107,20 @@ class KdeSession(DataControlSession):
         with open(script, "w") as f:
             f.write(f"#!/bin/sh\nenv > {env_file}.part && mv {env_file}.part {env_file}\n")
         os.chmod(script, 0o755)
-        # Without the checks, programs outside the namespace (whose executables KWin cannot
-        # read) may use the fake-input and screenshot interfaces.
+        # KWin 6's virtual backend draws with OpenGL only on a DRM device, and without
+        # OpenGL KWin takes no screenshots: KWin draws into a window that fills an Xvfb's
+        # screen instead, on every version, and the tests read the screen there.
+        xvfb, host_display = start_xvfb(f"{WIDTH}x{HEIGHT}")
+        self.processes.append(xvfb)
+        self.host_connection = display.Display(host_display)
+        self.host_screen = self.host_connection.screen().root
+        # Without the check, programs outside the namespace (whose executables KWin cannot
+        # read) may use the fake-input interface.
         return self._start_compositor(
-            "kwin", ["kwin_wayland", "--virtual", "--xwayland", "--no-lockscreen", "--width", str(WIDTH),
-                     "--height", str(HEIGHT), script],
+            "kwin", ["kwin_wayland", "--x11-display", host_display, "--xwayland", "--no-lockscreen", "--width",
+                     str(WIDTH), "--height", str(HEIGHT), script],
             {"DBUS_SESSION_BUS_ADDRESS": self.env["DBUS_SESSION_BUS_ADDRESS"], "XDG_SESSION_TYPE": "wayland",
-             "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1", "KWIN_SCREENSHOT_NO_PERMISSION_CHECKS": "1"},
+             "KWIN_WAYLAND_NO_PERMISSION_CHECKS": "1"},
             environment_file(env_file), timeout=30)
 
     def _start_input(self):
@@ -112,10 +151,11 @@ class KdeSession(DataControlSession):
         qt_wayland = dict(self.env, QT_QPA_PLATFORM="wayland")
         self._spawn([KACTIVITYMANAGERD], env=qt_wayland)
         wait_for(lambda: self.bus_has("org.kde.ActivityManager"), what="kactivitymanagerd")
-        # kded5 loads the watcher when asked; a desktop session's start would ask for it.
-        self._spawn(["kded5"], env=qt_wayland)
-        wait_for(lambda: self.bus_has("org.kde.kded5"), what="kded5")
-        self.bus_call("org.kde.kded5", "/kded", "org.kde.kded5.loadModule", "string:statusnotifierwatcher")
+        # kded loads the watcher when asked; a desktop session's start would ask for it.
+        kded = kded_program()
+        self._spawn([kded], env=qt_wayland)
+        wait_for(lambda: self.bus_has("org.kde." + kded), what=kded)
+        self.bus_call("org.kde." + kded, "/kded", f"org.kde.{kded}.loadModule", "string:statusnotifierwatcher")
         wait_for(lambda: self.bus_has(WATCHER), what="the StatusNotifierWatcher")
         self.plasmashell = self._spawn(["plasmashell", "--no-respawn"], env=qt_wayland)
         wait_for(lambda: self.bus_has("org.kde.plasmashell"), timeout=30, what="plasmashell")
@@ -152,37 +192,12 @@ class KdeSession(DataControlSession):
 
     # -- the screen --------------------------------------------------------------
     def screenshot(self, x=0, y=0, width=WIDTH, height=HEIGHT):
-        """Pixel rows of RGB triples of what KWin shows in the area."""
-        read_end, write_end = os.pipe()
-        fds = Gio.UnixFDList.new()
-        fds.append(write_end)
-        os.close(write_end)
-        try:
-            reply, _ = self.bus.call_with_unix_fd_list_sync(
-                "org.kde.KWin", "/org/kde/KWin/ScreenShot2", "org.kde.KWin.ScreenShot2", "CaptureArea",
-                GLib.Variant("(iiuua{sv}h)", (x, y, width, height, {}, 0)), GLib.VariantType("(a{sv})"),
-                Gio.DBusCallFlags.NONE, 5000, fds, None)
-            del fds  # our copy of the pipe's write end; KWin closes its own when done
-            info = reply.unpack()[0]
-            if info.get("format") not in QIMAGE_32_BIT_FORMATS:
-                raise AssertionError(f"a screenshot in an unknown format: {info}")
-            data = self._read_exactly(read_end, info["stride"] * info["height"])
-        finally:
-            os.close(read_end)
-        stride = info["stride"]
-        return [[(data[row + 4 * i + 2], data[row + 4 * i + 1], data[row + 4 * i]) for i in range(info["width"])]
-                for row in range(0, stride * info["height"], stride)]
-
-    @staticmethod
-    def _read_exactly(fd, size, timeout=5):
-        data = b""
-        while len(data) < size:
-            ready, _, _ = select.select([fd], [], [], timeout)
-            chunk = os.read(fd, size - len(data)) if ready else b""
-            if not chunk:
-                raise AssertionError(f"the screenshot ended after {len(data)} of {size} bytes")
-            data += chunk
-        return data
+        """Pixel rows of RGB triples of what KWin shows in the area: what it drew into
+        its window on the Xvfb."""
+        image = self.host_screen.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+        data, stride = image.data, len(image.data) // height
+        return [[(data[row + 4 * i + 2], data[row + 4 * i + 1], data[row + 4 * i]) for i in range(width)]
+                for row in range(0, stride * height, stride)]
 
     def panel(self):
         return self.screenshot(0, 0, WIDTH, PANEL_HEIGHT)
@@ -251,7 +266,9 @@ class KdeSession(DataControlSession):
         self.scripts = getattr(self, "scripts", 0) + 1
         path = os.path.join(self.runtime_dir, f"place-{self.scripts}.js")
         with open(path, "w") as f:
-            f.write(PLACE_SCRIPT % (json.dumps(title), *frame))
+            x, y, width, height = frame
+            words = KWIN_SCRIPT_WORDS[min(kwin_major_version(), max(KWIN_SCRIPT_WORDS))]
+            f.write(PLACE_SCRIPT % dict(words, title=json.dumps(title), x=x, y=y, width=width, height=height))
         # Each script gets a name of its own; starting runs those loaded and not yet running.
         self.bus_call("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting.loadScript", "string:" + path,
                       f"string:zinpod-e2e-{self.scripts}")

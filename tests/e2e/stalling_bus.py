@@ -1,80 +1,62 @@
-"""A session bus that stops answering part-way: a proxy in front of a real dbus-daemon.
-Each client's messages all reach the daemon; of the daemon's, the handshake's lines and
-the first REPLIES messages (the answer to Hello, then NameAcquired, then whatever comes)
-reach the client, and nothing after them. The first OPEN connections get everything.
-Prints "ready" once it listens, then serves until killed.
+"""A session bus that greets and then goes silent: a relay in front of a real
+dbus-daemon that passes on the authentication and the first COUNT messages the
+daemon sends each client, and nothing after them; the first OPEN clients get all.
+Prints "ready" once it listens, then relays until killed.
 
-  stalling_bus.py LISTEN_PATH DAEMON_PATH REPLIES [OPEN]
+  stalling_bus.py DAEMON_SOCKET LISTEN_PATH COUNT [OPEN]
 """
 
+import itertools
 import socket
+import struct
 import sys
 import threading
 
-listen_path, daemon_path, replies = sys.argv[1], sys.argv[2], int(sys.argv[3])
-open_connections = int(sys.argv[4]) if len(sys.argv) > 4 else 0
+daemon_path, listen_path, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+open_clients = int(sys.argv[4]) if len(sys.argv) > 4 else 0
 
 
-def relay_all(source, target):
-    try:
-        while data := source.recv(65536):
-            target.sendall(data)
-    except OSError:
-        pass
-    for end in (source, target):
-        try:
-            end.shutdown(socket.SHUT_RDWR)
-        except OSError:
-            pass
+def message_length(header):
+    """The length of the message whose first 16 bytes are `header`."""
+    order = "<" if header[:1] == b"l" else ">"
+    body, _, fields = struct.unpack(order + "III", header[4:16])
+    return (16 + fields + 7) // 8 * 8 + body
 
 
-def message_length(data):
-    """The length of the whole message at the start of `data`, once its fixed header is there."""
-    if len(data) < 16:
-        return None
-    order = "little" if data[0:1] == b"l" else "big"
-    body, fields = int.from_bytes(data[4:8], order), int.from_bytes(data[12:16], order)
-    return 16 + (fields + 7) // 8 * 8 + body
+def relay(client, count):
+    daemon = socket.socket(socket.AF_UNIX)
+    daemon.connect(daemon_path)
+    begun = threading.Event()
 
+    def to_daemon():
+        seen = b""
+        while data := client.recv(65536):
+            if not begun.is_set():
+                seen = seen[-8:] + data
+                if b"BEGIN\r\n" in seen:
+                    begun.set()
+            daemon.sendall(data)
 
-def relay_some(daemon, client, allowed):
-    """The handshake's lines and `allowed` messages from the daemon, then nothing more."""
-    pending = b""
-    try:
-        while data := daemon.recv(65536):
-            pending += data
-            while pending:
-                if allowed is not None and allowed <= 0:
-                    pending = b""  # dropped, and the connection kept open
-                    break
-                if pending[:1] not in (b"l", b"B"):  # a line of the handshake
-                    end = pending.find(b"\r\n")
-                    if end < 0:
-                        break
-                    client.sendall(pending[:end + 2])
-                    pending = pending[end + 2:]
-                    continue
-                length = message_length(pending)
-                if length is None or len(pending) < length:
-                    break
+    threading.Thread(target=to_daemon, daemon=True).start()
+    pending, passed = b"", 0
+    while data := daemon.recv(65536):
+        if not begun.is_set():
+            client.sendall(data)  # the daemon's lines of the authentication
+            continue
+        pending += data
+        while len(pending) >= 16 and len(pending) >= message_length(pending[:16]):
+            length = message_length(pending[:16])
+            if count is None or passed < count:
                 client.sendall(pending[:length])
-                pending = pending[length:]
-                if allowed is not None:
-                    allowed -= 1
-    except OSError:
-        pass
+                passed += 1
+            pending = pending[length:]
 
 
-listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+listener = socket.socket(socket.AF_UNIX)
 listener.bind(listen_path)
 listener.listen(64)
 print("ready", flush=True)
-accepted = 0
-while True:
-    client, _ = listener.accept()
-    daemon = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    daemon.connect(daemon_path)
-    accepted += 1
-    allowed = None if accepted <= open_connections else replies
-    threading.Thread(target=relay_all, args=(client, daemon), daemon=True).start()
-    threading.Thread(target=relay_some, args=(daemon, client, allowed), daemon=True).start()
+for accepted in itertools.count(1):
+    connection, _ = listener.accept()
+    passed_on = None if accepted <= open_clients else count
+    threading.Thread(target=relay, args=(connection, passed_on), daemon=True).start()

@@ -8,12 +8,10 @@ import re
 import subprocess
 import time
 
-from harness import wait_for
+from harness import BUILD_DIR, wait_for
 from wayland_session import DataControlSession, environment_file, missing
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-VIRTUAL_POINTER = os.environ.get("ZINPOD_VIRTUAL_POINTER",
-                                 os.path.join(HERE, "../../build/tests/virtual_pointer"))
+VIRTUAL_POINTER = os.environ.get("ZINPOD_VIRTUAL_POINTER", os.path.join(BUILD_DIR, "tests/virtual_pointer"))
 PROGRAMS = DataControlSession.PROGRAMS + ("sway", "swaymsg", "waybar", "dunst", "dunstctl", "foot", "wtype",
                                           "grim")
 WIDTH, HEIGHT, BAR_HEIGHT = 1280, 720, 30

@@ -5,10 +5,15 @@ it touches while it runs."""
 
 import os
 import re
+import select
 import signal
 import socket
+import struct
 import subprocess
+import tempfile
 import time
+
+from gi.repository import Gio, GLib
 
 from harness import BINARY, ZinpodTestCase, catches_sigterm, start_bus, wait_for
 
@@ -306,10 +311,57 @@ class DragSourceTest(ZinpodTestCase):
                 s.wait_clipboard("ab" + dropped + "c")
 
 
+MULTIPLE_REQUESTOR = os.path.join(os.path.dirname(__file__), "multiple_requestor.py")
+# A refusal takes one look at the request's list.
+AT_ONCE = 0.5
+
+
+class MultipleRequestTest(ZinpodTestCase):
+    """Other clients ask for several targets of the clipboard at once (MULTIPLE) with
+    lists that are malformed, too long, or many at a time: each is refused at once, and
+    the program serves the clipboard and answers the user meanwhile. A well-formed list
+    is answered. stage 2 runs these against the sanitizer build too."""
+
+    # multiple_requestor.py's list, how many requests at once, and the text each answer
+    # holds (None: a refusal).
+    CASES = [("well-formed", 1, "ab"), ("odd", 1, None), ("many", 1, None), ("many-text", 1, None),
+             ("many", 20, None)]
+
+    def test_each_malformed_or_long_request_is_refused_at_once_and_the_program_answers_meanwhile(self):
+        s = self.session()
+        s.start_zinpod()
+        s.choose_open()
+        s.type_text("ab")
+        s.wait_clipboard("ab")
+        for pairs, requests, text in self.CASES:
+            with self.subTest(pairs=pairs, requests=requests):
+                self.assertIsNone(s.zinpod.poll(), "the program has ended")
+                requestor = subprocess.Popen(["/usr/bin/python3", MULTIPLE_REQUESTOR, pairs, str(requests)],
+                                             env=s.env, stdout=subprocess.PIPE, text=True)
+                s.processes.append(requestor)
+                self.assertEqual(requestor.stdout.readline().strip(), "sent")
+                started = time.monotonic()
+                try:
+                    s.open_tray_menu()
+                finally:
+                    self.assertIsNone(s.zinpod.poll(), "the program has ended")
+                opened = time.monotonic() - started
+                s.key("Escape")
+                said = requestor.communicate(timeout=60)[0].splitlines()
+                answers = [line.split() for line in said if line[0].isdigit()]
+                self.assertEqual(len(answers), requests, said)
+                last = max(float(seconds) for seconds, _ in answers)
+                self.assertLess(last, AT_ONCE, f"{last:.3f} s to the last answer")
+                self.assertEqual([property == "None" for _, property in answers], [text is None] * requests)
+                if text is not None:
+                    self.assertIn(f"text {text}", said)
+                self.assertLess(opened, SECOND, f"{opened:.2f} s to the tray menu")
+                wait_for(lambda: not s.menu_windows(), what="the menu closed")
+                self.assertEqual(s.clipboard(), "ab")
+
+
 # -- a session bus, or a service on it, that misbehaves ---------------------------------
-HERE = os.path.dirname(os.path.abspath(__file__))
-FAKE_SERVICE = os.path.join(HERE, "fake_bus_service.py")
-STALLING_BUS = os.path.join(HERE, "stalling_bus.py")
+FAKE_SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_bus_service.py")
 # Where a part of the start waits for the bus, it waits a second at most; the icon or the
 # window then comes as on a desktop without that service.
 SHOWN = 2.0
@@ -323,16 +375,19 @@ CRASHING_SERVICE = "[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/b
 
 class FakeBus:
     """A private session bus for `session`, on which the fakes of fake_bus_service.py run;
-    `crashing_notifications` lets the bus start a notification service that crashes.
-    Ends with the session."""
+    `crashing_notifications` lets the bus start a notification service that crashes;
+    `listen` is the server address it listens on (ANONYMOUS clients allowed, as TCP has
+    no other way in without the user's keyring). Ends with the session."""
 
-    def __init__(self, session, crashing_notifications=False):
+    def __init__(self, session, crashing_notifications=False, listen=None):
         self.session = session
         session.pipes = getattr(session, "pipes", [])
         own = {"org.freedesktop.Notifications": CRASHING_SERVICE} if crashing_notifications else None
-        daemon, session.env["DBUS_SESSION_BUS_ADDRESS"] = start_bus(session.runtime_dir, session.env,
-                                                                    own_services=own)
-        session.processes.append(daemon)
+        directory = tempfile.mkdtemp(dir=session.runtime_dir)
+        self.daemon, self.address = start_bus(directory, session.env, own_services=own, listen=listen,
+                                              anonymous=listen is not None)
+        session.env["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        session.processes.append(self.daemon)
 
     def start(self, *argv):
         """A fake service; returns its process once it owns its name."""
@@ -343,6 +398,9 @@ class FakeBus:
         if service.stdout.readline().strip() != "ready":
             raise AssertionError(f"the fake {argv} did not start")
         return service
+
+    def socket_path(self):
+        return re.search(r"unix:path=([^,;]+)", self.address).group(1)
 
 
 def silent_socket(session, name):
@@ -360,6 +418,36 @@ def silent_bus(session):
     session.env["DBUS_SESSION_BUS_ADDRESS"] = silent_socket(session, "silent-bus")
 
 
+def silent_tcp_bus(session):
+    """The same on TCP."""
+    listener = socket.socket()
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(64)
+    session.pipes = getattr(session, "pipes", []) + [listener]
+    session.env["DBUS_SESSION_BUS_ADDRESS"] = f"tcp:host=127.0.0.1,port={listener.getsockname()[1]}"
+
+
+STALLING_BUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stalling_bus.py")
+
+
+def stalling_bus(count, open_clients=0):
+    """A real bus behind a relay that passes on the greeting and the first `count`
+    messages to each client (1: the answer to Hello) but the first `open_clients`,
+    then nothing."""
+    def prepare(session):
+        bus = FakeBus(session)
+        path = os.path.join(session.runtime_dir, f"stalling-bus-{count}")
+        relay = subprocess.Popen(["/usr/bin/python3", STALLING_BUS, bus.socket_path(), path, str(count),
+                                  str(open_clients)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        session.processes.append(relay)
+        session.pipes.append(relay.stdout)
+        if relay.stdout.readline().strip() != "ready":
+            raise AssertionError("the stalling bus did not start")
+        session.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={path}"
+        return f"unix:path={path}"
+    return prepare
+
+
 def silent_a11y_bus_on_the_root_window(session):
     """A working session bus, and on the X server the address of an accessibility bus
     that never answers, as a desktop's accessibility service publishes it."""
@@ -368,26 +456,23 @@ def silent_a11y_bus_on_the_root_window(session):
               silent_socket(session, "silent-a11y-bus"))
 
 
+def user_named_a11y_bus(session_bus):
+    """The accessibility bus named by the user, taking every connection and never saying
+    a word, on a working session bus or on none."""
+    def prepare(session):
+        if session_bus:
+            FakeBus(session)
+        session.env["AT_SPI_BUS_ADDRESS"] = silent_socket(session, "silent-a11y-bus")
+    return prepare
+
+
+def bus_names(session):
+    return session.x("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                     "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")
+
+
 def fake(*argv):
     return lambda session: FakeBus(session).start(*argv)
-
-
-def stalling(replies, open_connections=0):
-    """A private session bus behind stalling_bus.py: each connection but the first
-    `open_connections` gets the handshake and `replies` messages, then nothing."""
-    def prepare(session):
-        FakeBus(session)
-        daemon_path = re.search(r"path=([^,;]+)", session.env["DBUS_SESSION_BUS_ADDRESS"]).group(1)
-        path = os.path.join(session.runtime_dir, "stalling-bus")
-        proxy = subprocess.Popen(["/usr/bin/python3", STALLING_BUS, path, daemon_path, str(replies),
-                                  str(open_connections)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                                 text=True)
-        session.processes.append(proxy)
-        session.pipes.append(proxy.stdout)
-        if proxy.stdout.readline().strip() != "ready":
-            raise AssertionError("stalling_bus.py did not start")
-        session.env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={path}"
-    return prepare
 
 
 def fake_a11y(mode, always_on=False):
@@ -438,6 +523,10 @@ class MisbehavingBusTest(ZinpodTestCase):
 
     def test_the_icon_or_the_window_comes_and_sigterm_ends_it_whatever_the_bus_does(self):
         cases = {"a bus that accepts and never answers": silent_bus,
+                 "the same on TCP": silent_tcp_bus,
+                 "a bus that greets and says nothing more": stalling_bus(0),
+                 "a bus that answers Hello and stalls": stalling_bus(1),
+                 "a bus that answers Hello, says the name is ours and stalls": stalling_bus(2),
                  "a watcher that answers nothing": fake("watcher", "silent"),
                  "a watcher with a host that never answers a registration": fake("watcher", "stuck"),
                  "the same, saying a host came every 0.5 s": fake("watcher", "stuck", "0.5")}
@@ -456,7 +545,9 @@ class MisbehavingBusTest(ZinpodTestCase):
                  "names a bus that never answers": fake_a11y("mute"),
                  "names a bus that never answers, accessibility always on": fake_a11y("mute", always_on=True),
                  "answers every call with an error, accessibility always on": fake_a11y("error", always_on=True),
-                 "no service, a bus named on the X server that never answers": silent_a11y_bus_on_the_root_window}
+                 "no service, a bus named on the X server that never answers": silent_a11y_bus_on_the_root_window,
+                 "a bus the user names that never answers": user_named_a11y_bus(session_bus=True),
+                 "the same, without a session bus": user_named_a11y_bus(session_bus=False)}
         for case, prepare in cases.items():
             for tray in (True, False):
                 with self.subTest(case=case, tray=tray):
@@ -466,10 +557,10 @@ class MisbehavingBusTest(ZinpodTestCase):
                     self.assert_sigterm_ends_it(s)
 
     def test_a_bus_that_stops_part_way_or_a_watcher_that_never_shows_the_item_costs_a_second_at_most(self):
-        # Two messages are the answer to Hello and NameAcquired; with each more the bus
-        # stops at a later question of the start, on either version of the toolkit.
-        cases = {f"{replies} messages, then nothing": stalling(replies) for replies in range(2, 8)}
-        cases.update({"the first connection answered in full, later ones two messages": stalling(2, open_connections=1),
+        # The buses of the test above stop within the start's probe, and count as none; these
+        # pass it and stop at each later question of the start, on either toolkit version.
+        cases = {f"{count} messages, then nothing": stalling_bus(count) for count in range(3, 9)}
+        cases.update({"the first connection answered in full, later ones two messages": stalling_bus(2, 1),
                       "a watcher without a host, which never shows the item": fake("watcher", "hostless")})
         for case, prepare in cases.items():
             for tray in (True, False):
@@ -499,9 +590,7 @@ class MisbehavingBusTest(ZinpodTestCase):
         watcher = bus.start("watcher", "working")
         s.start_zinpod(wait_docked=False)
         item = f"org.kde.StatusNotifierItem-{s.zinpod.pid}-1"
-        names = lambda: s.x("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                            "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames")
-        wait_for(lambda: item in names(), what="the item on the bus")
+        wait_for(lambda: item in bus_names(s), what="the item on the bus")
         time.sleep(0.5)
         self.assertEqual(s.docked_icons(), [], "the item alone while a host shows it")
         watcher.kill()
@@ -533,6 +622,166 @@ class MisbehavingBusTest(ZinpodTestCase):
                     self.assertEqual(service.stdout.readline().rstrip("\n").split("\t"),
                                      ["notify", "진포드 V2.0", "유니코드 문자와 이모티콘 입력을 도와드립니다."])
                 self.assert_sigterm_ends_it(s)
+
+
+    def test_the_balloon_is_a_greeting_that_no_service_keeps(self):
+        s = self.session()
+        service = FakeBus(s).start("notifications", "shown")
+        s.start_zinpod()
+        self.assertTrue(select.select([service.stdout], [], [], 10)[0], "no notification")
+        self.assertEqual(service.stdout.readline().rstrip("\n").split("\t"),
+                         ["notify", "진포드 V2.0", "유니코드 문자와 이모티콘 입력을 도와드립니다.", "transient=True"])
+        self.assertEqual(len(s.windows(cls="zinpod")), 1, "the icon alone, no balloon of Qt's own")
+
+    def test_a_bus_that_goes_away_leaves_the_icon_in_the_tray_or_the_window_shown(self):
+        for tray in (True, False):
+            with self.subTest(tray=tray):
+                s = self.session(tray=tray)
+                bus = FakeBus(s)
+                watcher = bus.start("watcher", "working")
+                s.start_zinpod(wait_docked=False)
+                self.assertTrue(select.select([watcher.stdout], [], [], 10)[0], "no registration")
+                time.sleep(0.5)  # the start's balloon asked for, and answered
+                self.assertEqual((s.docked_icons(), s.main_window()), ([], None), "the item alone")
+                bus.daemon.kill()
+                started = time.monotonic()
+                wait_for(s.docked_icons if tray else s.main_window, timeout=20, interval=0.01,
+                         what="the icon" if tray else "the main window")
+                waited = time.monotonic() - started
+                self.assertLess(waited, SECOND + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
+                self.assertEqual(s.run_zinpod(), 0)  # a second start leaves this one
+                self.assert_sigterm_ends_it(s)
+
+    def test_the_first_entry_of_the_address_that_answers_is_the_bus(self):
+        def listening(listen):
+            return lambda s, bus: bus.address, listen
+
+        def before(entry):
+            return lambda s, bus: entry(s) + ";" + bus.address, None
+
+        cases = {
+            "a socket that is not there, then the bus": before(lambda s: "unix:path=/nonexistent/bus"),
+            "a socket that never answers, then the bus": before(lambda s: silent_socket(s, "silent")),
+            "a bus that answers Hello and stalls, then the bus": before(stalling_bus(1)),
+            "autolaunch, then the bus": before(lambda s: "autolaunch:"),
+            "a program, then the bus": before(lambda s: "unixexec:path=/bin/false"),
+            "a server's address, then the bus": before(lambda s: "unix:runtime=yes"),
+            "an abstract socket": listening(f"unix:abstract=/tmp/zinpod-e2e-abstract-{os.getpid()}"),
+            "TCP, by number": listening("tcp:host=127.0.0.1,port=0"),
+            "TCP, by host name": listening("tcp:host=localhost,port=0,family=ipv4"),
+            "TCP with a nonce": listening("nonce-tcp:host=127.0.0.1,port=0"),
+        }
+        for case, (address, listen) in cases.items():
+            with self.subTest(case=case):
+                s = self.session()
+                bus = FakeBus(s, listen=listen)
+                watcher = bus.start("watcher", "working")
+                s.env["DBUS_SESSION_BUS_ADDRESS"] = address(s, bus)
+                started = time.monotonic()
+                s.start_zinpod(wait_docked=False)
+                registered = select.select([watcher.stdout], [], [], 10)[0]
+                self.assertTrue(registered, f"the item never registered on {bus.address}")
+                waited = float(watcher.stdout.readline().split()[1]) - started
+                self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the registration")
+                time.sleep(0.5)
+                self.assertEqual(s.docked_icons(), [], "the item alone while a host shows it")
+                self.assert_sigterm_ends_it(s)
+
+
+    def test_on_the_offscreen_platform_with_a_bus_the_start_goes_on_to_the_item(self):
+        s = self.session(tray=False)
+        FakeBus(s)
+        s.env["QT_QPA_PLATFORM"] = "offscreen"
+        zinpod = s.start_zinpod(wait_docked=False)
+        item = f"org.kde.StatusNotifierItem-{zinpod.pid}-1"
+        wait_for(lambda: item in bus_names(s) or zinpod.poll() is not None, what="the item on the bus")
+        self.assertIsNone(zinpod.poll(), f"ended with {zinpod.returncode}")
+        self.assert_sigterm_ends_it(s)
+
+
+def menu_call(bus, service, method, arguments, timeout_ms=2000):
+    """A call on the item's exported menu: its value, or the name of the error that
+    answered it."""
+    try:
+        return bus.call_sync(service, "/MenuBar", "com.canonical.dbusmenu", method, arguments, None,
+                             Gio.DBusCallFlags.NONE, timeout_ms, None).unpack()
+    except GLib.Error as error:
+        return Gio.DBusError.get_remote_error(error) or error.message
+
+
+def entries(layout):
+    """The entries of a menu's layout, (ia{sv}av), its root included."""
+    return 1 + sum(entries(child) for child in layout[2])
+
+
+def event_group_message(service, events):
+    """EventGroup with `events` clicks on the first item, marshalled here: GLib would
+    take minutes to build a million of them as values."""
+    fields = [(1, "o", "/MenuBar"), (2, "s", "com.canonical.dbusmenu"), (3, "s", "EventGroup"),
+              (6, "s", service), (8, "g", "a(isvu)")]
+    header = b""
+    for code, kind, value in fields:
+        header += b"\0" * (-len(header) % 8) + bytes([code, 1, ord(kind), 0])
+        header += (bytes([len(value)]) if kind == "g" else struct.pack("<I", len(value))) + value.encode() + b"\0"
+    # (isvu): 1, "clicked", <int32 0>, 0, each after the last on an 8-byte boundary.
+    event = struct.pack("<iI", 1, 7) + b"clicked\0" + b"\1i\0\0" + struct.pack("<iI", 0, 0)
+    array = (event + b"\0" * (-len(event) % 8)) * (events - 1) + event
+    body = struct.pack("<I", len(array)) + b"\0" * 4 + array
+    start = b"l\1\0\1" + struct.pack("<III", len(body), 1, len(header))
+    return start + header + b"\0" * (-len(header) % 8) + body
+
+
+class ExportedMenuCallTest(ZinpodTestCase):
+    """Any program on the bus may call the item's menu: every call is answered, and a
+    group of a million events costs no more than the message that carries it."""
+
+    # What each GetProperty is answered with: a value, or an error.
+    PROPERTIES = [((12, "nonexistent-prop"), "org.freedesktop.DBus.Error.InvalidArgs"),
+                  ((99999, "label"), "org.freedesktop.DBus.Error.InvalidArgs"),
+                  ((0, "children-display"), ("submenu",)),
+                  ((1, "label"), ("진포드 V2.0",))]
+
+    def test_every_call_is_answered_and_a_huge_group_refused_for_the_price_of_its_message(self):
+        s = self.session()
+        FakeBus(s)
+        with open(os.path.join(s.runtime_dir, "zinpod.log"), "w+") as log:
+            zinpod = subprocess.Popen([BINARY], env=s.env, stdout=subprocess.DEVNULL, stderr=log)
+            s.processes.append(zinpod)
+            wait_for(s.docked_icons, what="the icon")
+            service = f"org.kde.StatusNotifierItem-{zinpod.pid}-1"
+            bus = Gio.DBusConnection.new_for_address_sync(
+                s.env["DBUS_SESSION_BUS_ADDRESS"],
+                Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+                None, None)
+            self.addCleanup(bus.close_sync, None)
+            for (item, name), answer in self.PROPERTIES:
+                with self.subTest(item=item, name=name):
+                    started = time.monotonic()
+                    self.assertEqual(menu_call(bus, service, "GetProperty", GLib.Variant("(is)", (item, name))),
+                                     answer)
+                    self.assertLess(time.monotonic() - started, SECOND)
+
+            # A group naming every item of the menu once is handled.
+            layout = menu_call(bus, service, "GetLayout", GLib.Variant("(iias)", (0, -1, [])))
+            ids = list(range(entries(layout[1])))
+            hovers = [(item, "hovered", GLib.Variant("i", 0), 0) for item in ids]
+            self.assertEqual(menu_call(bus, service, "EventGroup", GLib.Variant("(a(isvu))", (hovers,))), ([],))
+
+            events = 1_000_000
+            message = event_group_message(service, events)
+            peak = peak_rss_mib(zinpod.pid)
+            reply = bus.send_message_with_reply_sync(
+                Gio.DBusMessage.new_from_blob(message, Gio.DBusCapabilityFlags.NONE),
+                Gio.DBusSendMessageFlags.NONE, 60_000, None)[0]
+            self.assertEqual(reply.get_error_name(), "org.freedesktop.DBus.Error.LimitsExceeded")
+            grown = peak_rss_mib(zinpod.pid) - peak
+            # libdbus reads the message in and keeps it; nothing of the group is unpacked.
+            self.assertLess(grown, 3 * len(message) / 2**20,
+                            f"{events} events in {len(message) / 2**20:.1f} MiB grew the peak by {grown:.1f} MiB")
+            self.assertEqual(menu_call(bus, service, "GetProperty", GLib.Variant("(is)", (1, "label"))),
+                             ("진포드 V2.0",), "still answering")
+            log.seek(0)
+            self.assertNotIn("QDBusMarshaller", log.read())
 
 
 class MisbehavingTrayTest(ZinpodTestCase):

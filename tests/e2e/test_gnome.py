@@ -1,9 +1,9 @@
-"""Zinpod on GNOME 43 (Wayland), in a private session of its own: with the
-AppIndicator extension, which hosts the item in the top bar and draws its menu,
-and without it, where there is no tray at all. Zinpod runs through XWayland; what
-it copies must reach a focused native Wayland program and a focused X program, as
-a user pastes there with Ctrl+V. Keys and clicks reach the compositor as a
-user's devices do (mutter's remote-desktop input)."""
+"""Zinpod on GNOME (Wayland; 43 on Debian 12, 48 on Debian 13), in a private session of
+its own: with the AppIndicator extension, which hosts the item in the top bar and
+draws its menu, and without it, where there is no tray at all. Zinpod runs through
+XWayland; what it copies must reach a focused native Wayland program and a focused X
+program, as a user pastes there with Ctrl+V. Keys and clicks reach the compositor as
+a user's devices do (mutter's remote-desktop input)."""
 
 import time
 import unittest
@@ -49,7 +49,9 @@ class GnomeWithAppIndicator(GnomeTestCase):
 
     def open_menu(self, button=1):
         self.click_icon(button)
-        return wait_for(self.s.open_menu, what="the menu the shell draws")
+        # Just opened, the menu may not be placed yet: its geometry reads as null.
+        return wait_for(lambda: (menu := self.s.open_menu()) and None not in menu.values() and menu,
+                        what="the menu the shell draws, placed")
 
     def quick_copy(self, button, *labels):
         self.open_menu(button)
@@ -125,6 +127,22 @@ class GnomeWithAppIndicator(GnomeTestCase):
         self.s.click_in_box(MAIN_TITLE)
         self.s.key("a")
         self.assert_pastes("aa", [self.x_window, self.wayland_window])
+
+    def test_열기_shows_the_window_again_where_it_was_after_closing(self):
+        # mutter 48 holds each newly mapped window iconic until its frame is made.
+        places = []
+        for box_text in ("a", "aa"):
+            self.open_menu()
+            self.s.choose("열기")
+            self.s.wait_focused(MAIN_TITLE)
+            places += self.s.x_windows("zinpod")
+            self.s.key("a")
+            self.assert_pastes(box_text, [self.wayland_window])
+            self.s.activate(MAIN_TITLE)
+            self.s.key("alt+F4")
+            wait_for(lambda: not self.s.x_windows("zinpod"), what="the window hidden")
+        self.assertEqual(places[0], places[1])
+        self.assertIsNone(self.s.zinpod.poll())
 
     def test_끝내기_ends_the_program_with_code_0(self):
         self.open_menu(3)

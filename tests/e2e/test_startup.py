@@ -142,6 +142,37 @@ class StartupTest(ZinpodTestCase):
                 wait_for(lambda: not s.docked_icons(), what="the icon gone")
 
 
+# Fonts as a machine without fonts-noto-cjk has them: DejaVu's alone.
+FONTS_WITHOUT_HANGUL = """<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>{cache}</cachedir>
+</fontconfig>
+"""
+NO_HANGUL = "zinpod: no installed font holds Hangul, so every Korean text shows as boxes; install fonts-noto-cjk."
+
+
+class FontsTest(ZinpodTestCase):
+    def test_without_a_font_for_hangul_the_start_says_so_once_naming_the_package(self):
+        s = self.session()
+        config = os.path.join(s.runtime_dir, "fonts.conf")
+        with open(config, "w") as f:
+            f.write(FONTS_WITHOUT_HANGUL.format(cache=os.path.join(s.runtime_dir, "fontconfig")))
+        for fonts, said in ((None, []), (config, [NO_HANGUL])):
+            with self.subTest(fonts=fonts or "the machine's"):
+                env = dict(s.env, FONTCONFIG_FILE=fonts) if fonts else s.env
+                s.zinpod = subprocess.Popen([BINARY], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                            text=True)
+                s.processes.append(s.zinpod)
+                wait_for(lambda: s.docked_icons(), what="the icon")
+                s.choose_open()  # the window's texts laid out: nothing more to say
+                self.assertEqual(s.terminate(), 0)
+                self.assertEqual(s.zinpod.stderr.read().splitlines(), said)
+                s.zinpod.stderr.close()
+                wait_for(lambda: not s.docked_icons(), what="the icon gone")
+
+
 class PlatformWithoutScreenTest(ZinpodTestCase):
     def test_a_forced_platform_that_loads_without_a_screen_ends_in_one_line(self):
         # linuxfb loads, finds no framebuffer here, and has no screen.

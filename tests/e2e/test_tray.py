@@ -1,9 +1,10 @@
 """The tray icon and its menu on a real XEmbed tray: opening the menu at the pointer,
-quick copies, opening, closing and quitting, and a tray host that comes back."""
+quick copies, opening, closing and quitting, and a tray host that comes back; and "열기"
+under a window manager that keeps each new window iconic until it has framed it."""
 
 import time
 
-from harness import ZinpodTestCase, wait_for
+from harness import Session, ZinpodTestCase, wait_for
 
 
 class TrayTest(ZinpodTestCase):
@@ -67,6 +68,51 @@ class TrayTest(ZinpodTestCase):
         self.assertIsNone(s.zinpod.poll())
         s.open_tray_menu()  # the icon of the last dock takes the clicks
         s.key("Escape")
+
+
+class FramingSession(Session):
+    """Xvfb and trayer as in Session, with framing_wm.py for the window manager."""
+
+    def _start_window_manager(self):
+        self.start_helper("framing_wm.py")
+
+    def start_tray(self):
+        super().start_tray()
+        wait_for(lambda: any(self.is_viewable(t) for t in self.tray_windows()), what="trayer framed")
+
+
+class IconicUntilFramedTest(ZinpodTestCase):
+    """A window manager holds each window iconic for a moment after it asks to be
+    mapped, as mutter 48 does while its frame is made: no one has seen the window, so
+    it is no minimise of the user's. Minimising the window once it shows still is."""
+
+    def setUp(self):
+        self.s = FramingSession().__enter__()
+        self.addCleanup(self.s.__exit__, None, None, None)
+        self.s.start_zinpod()
+
+    def choose_open(self):
+        s = self.s
+        s.open_tray_menu()
+        s.key("Up", "Up", "Return")
+        window = wait_for(s.main_window, what="the main window framed and shown")
+        self.assertIn("Normal", s.x("xprop", "-id", str(window), "WM_STATE"))
+        wait_for(lambda: s.x("xdotool", "getwindowfocus", "-f").strip() == str(window),
+                 what="the keyboard focus in the window")
+        return window
+
+    def test_열기_shows_the_window_and_a_minimise_sends_it_to_the_tray(self):
+        s = self.s
+        window = self.choose_open()
+        s.type_text("keep")
+        s.wait_clipboard("keep")
+        s.xdotool("windowminimize", str(window))
+        wait_for(lambda: not s.main_window() and "Iconic" not in s.x("xprop", "-id", str(window), "WM_STATE"),
+                 what="the window hidden, not left minimised")
+        self.assertIsNone(s.zinpod.poll())
+        self.assertEqual(self.choose_open(), window)
+        s.type_text("!")
+        s.wait_clipboard("keep!")
 
 
 if __name__ == "__main__":

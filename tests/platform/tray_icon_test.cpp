@@ -34,17 +34,21 @@ class NotificationService : public QObject, protected QDBusContext
 
 public:
     bool refuses = false;
-    QStringList shown; // "replaced number|title|text|timeout in ms"
+    QStringList shown; // "replaced number|title|text|timeout in ms|transient"
 
 public slots:
     uint Notify(const QString&, uint replaces, const QString&, const QString& title,
-                const QString& text, const QStringList&, const QVariantMap&, int timeoutMs)
+                const QString& text, const QStringList&, const QVariantMap& hints, int timeoutMs)
     {
         if (refuses) {
             sendErrorReply(QDBusError::Failed, QStringLiteral("cannot show it"));
             return 0;
         }
-        shown << QStringLiteral("%1|%2|%3|%4").arg(replaces).arg(title, text).arg(timeoutMs);
+        shown << QStringLiteral("%1|%2|%3|%4|%5")
+                     .arg(replaces)
+                     .arg(title, text)
+                     .arg(timeoutMs)
+                     .arg(hints.value(QStringLiteral("transient")).toString());
         return uint(shown.size());
     }
 };
@@ -232,10 +236,13 @@ private slots:
         CoolTrayIcon* icon = makeIcon({true, secondHosted});
         icon->finishLoading();
         QCOMPARE(visibility(), (QList{true, false}));
+        QVERIFY(!window->isVisible());
 
+        // With no tray left, the hidden window shows: nothing else would lead to it.
         trays.front()->setHosted(false);
         QCOMPARE(visibility(), (QList{true, true}));
         QCOMPARE(icon->trayAvailable(), secondHosted);
+        QCOMPARE(window->isVisible(), !secondHosted);
 
         trays.front()->setHosted(true);
         QCOMPARE(visibility(), (QList{true, false}));
@@ -272,11 +279,13 @@ private slots:
             QCOMPARE(service.shown, QStringList());
             return;
         }
-        QTRY_COMPARE(service.shown, QStringList{QStringLiteral("0|") + cut});
+        // A greeting the service lets go when it expires.
+        QTRY_COMPARE(service.shown,
+                     QStringList{QStringLiteral("0|") + cut + QStringLiteral("|true")});
         // The next one replaces it, so its number had come back, and the icon showed none.
         icon->ShowBalloon(title, text, QSystemTrayIcon::Information, 10);
         QTRY_COMPARE(service.shown.size(), 2);
-        QCOMPARE(service.shown.back(), QStringLiteral("1|") + cut);
+        QCOMPARE(service.shown.back(), QStringLiteral("1|") + cut + QStringLiteral("|true"));
         QCOMPARE(balloonsAtTheIcon(), QStringList());
     }
 };

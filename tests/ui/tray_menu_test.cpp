@@ -257,13 +257,17 @@ private slots:
         QCOMPARE(text(), QStringLiteral("keep me"));
     }
 
-    // Some window managers minimise what has no minimise button: the window goes to the
-    // tray as a closed one does, and "열기" brings it back normal.
-    void aMinimisedWindowGoesToTheTray()
+    // A minimise that leaves the window on screen (as the offscreen platform leaves
+    // every minimised window exposed) is none of the user's: the window stays, and
+    // "열기" shows it normal again. The user's own, which takes the window off the
+    // screen, sends it to the tray (tests/e2e/test_window.py, under openbox).
+    void aMinimiseLeavingTheWindowOnScreenHidesNothing()
     {
         window->InsertAtCaret(u"keep");
         window->setWindowState(Qt::WindowMinimized);
-        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(window->windowHandle()->isExposed());
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(window->isVisible());
         QVERIFY(!Terminating);
         trayItem("pmOpenMainWindow")->trigger();
         QVERIFY(window->isVisible());

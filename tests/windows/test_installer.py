@@ -1,12 +1,15 @@
 """The Windows installer under Wine: a silent install into Program Files with a
 Start-menu shortcut and an Add/Remove Programs entry, the installed program docks
 its icon, the entry's uninstall command refuses while Zinpod runs and reports what
-it did, an upgrade goes where the installed copy is, and Windows older than 10 is
-refused."""
+it did, an upgrade goes where the installed copy is, another folder moves the copy
+there, an install before the restart keeps its files from what an uninstall left
+for that restart, each refusal and failure has its own exit code, the pages show
+Zinpod's name and version, and Windows older than 10 is refused."""
 
 import filecmp
 import os
 import re
+import shutil
 import unittest
 
 from wine import WINDOWS_DIR, WineTestCase, wait_for
@@ -17,12 +20,20 @@ UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zinpo
 SHORTCUT = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Zinpod.lnk"
 INSTALL_DIR = r"C:\Program Files\Zinpod"
 SESSION_MANAGER = r"HKLM\System\CurrentControlSet\Control\Session Manager"
+PENDING_RENAMES = (r"HKEY_LOCAL_MACHINE\System\CurrentControlSet\Control\Session Manager",
+                   "PendingFileRenameOperations")
 # What Wine itself writes while it runs.
 SCRATCH = ("windows/logs/", "windows/system.reg", "windows/user.reg", "windows/userdef.reg")
 # The caption of the installer's message boxes; its pages' window adds a space.
 MESSAGE_BOX_TITLE = "Zinpod 2.0.0.20 설치"
-# The installer's exit codes.
-DONE, REFUSED_WHILE_RUNNING, REFUSED_OLD_WINDOWS = 0, 2, 3
+PAGES_TITLE = MESSAGE_BOX_TITLE + " "
+# The exit codes of the installer and of the uninstaller.
+DONE, CANCELLED, FILE_ERROR, REFUSED_OLD_WINDOWS, REFUSED_WHILE_RUNNING, OLD_COPY_KEPT = 0, 1, 2, 3, 4, 5
+
+
+def multi_string(*strings):
+    """A REG_MULTI_SZ of these strings, ended as Windows ends the list."""
+    return "".join(string + "\0" for string in strings) + "\0"
 
 
 def files_under(root):
@@ -40,10 +51,14 @@ class InstallerTest(WineTestCase):
         self.before = files_under(self.drive_c)
 
     def install(self, *arguments):
-        return self.s.wine("wine", INSTALLER, "/S", *arguments, timeout=120).returncode
+        """Installs silently; the command line as Windows hands it on, so that a /D= with
+        a space stays unquoted, as NSIS wants it. No pipe of ours goes to what the
+        installer starts, which may outlive it."""
+        line = " ".join([f'"{self.s.host_file_as_windows_path(INSTALLER)}"', "/S", *arguments])
+        return self.s._spawn(["wine", RUN_COMMAND, line]).wait(timeout=150)
 
     def entry(self):
-        return self.s.wine("wine", "reg", "query", UNINSTALL_KEY).stdout
+        return self.s.wine("wine", "reg", "query", UNINSTALL_KEY, check=True).stdout
 
     def entry_value(self, name):
         found = re.search(rf"^\s+{name}\s+REG_\w+\s+(.*?)\s*$", self.entry(), re.M)
@@ -89,6 +104,37 @@ class InstallerTest(WineTestCase):
         self.assertFalse(os.path.exists(installed))
         self.assertEqual(files_under(self.drive_c) - self.before, set())
 
+    def test_an_install_before_the_restart_keeps_its_files_from_what_an_uninstall_left_for_it(self):
+        s = self.s
+        self.assertEqual(self.install(), DONE)
+        self.assertEqual(self.run_entry_command("QuietUninstallString"), DONE)
+        nt_folder = "\\??\\" + INSTALL_DIR + "\\"
+        ours = [nt_folder + "uninstall.exe", "", nt_folder, ""]
+        self.assertEqual(s.multi_string(*PENDING_RENAMES), multi_string(*ours))
+        # Other programs' deletions and a rename around those, one of them in a
+        # folder whose name begins as Zinpod's.
+        others = {r"C:\Other\old.dll": b"old", r"C:\Other\new.dll": b"new", r"C:\Other\cur.dll": b"cur",
+                  r"C:\Program Files\Zinpod2\uninstall.exe": b"another program's"}
+        for path, content in others.items():
+            os.makedirs(os.path.dirname(s.c_path(path)), exist_ok=True)
+            with open(s.c_path(path), "wb") as f:
+                f.write(content)
+        before = [r"\??\C:\Other\old.dll", "", r"\??\C:\Other\new.dll", r"!\??\C:\Other\cur.dll"]
+        after = [r"\??\C:\Program Files\Zinpod2\uninstall.exe", ""]
+        s.set_multi_string(*PENDING_RENAMES, multi_string(*before, *ours, *after))
+
+        self.assertEqual(self.install(), DONE)
+        self.assertEqual(s.multi_string(*PENDING_RENAMES), multi_string(*before, *after))
+        self.assertEqual(s.wine("wineboot", "--restart", timeout=120).returncode, 0)
+        self.assertTrue(os.path.exists(s.c_path(INSTALL_DIR + r"\uninstall.exe")))
+        self.assertEqual(self.run_entry_command("QuietUninstallString"), DONE, "the entry removes Zinpod")
+        self.assertFalse(os.path.exists(s.c_path(INSTALL_DIR + r"\zinpod.exe")))
+        # What the other programs asked for was done at the restart.
+        self.assertFalse(os.path.exists(s.c_path(r"C:\Other\old.dll")))
+        with open(s.c_path(r"C:\Other\cur.dll"), "rb") as f:
+            self.assertEqual(f.read(), b"new")
+        self.assertFalse(os.path.exists(s.c_path(r"C:\Program Files\Zinpod2\uninstall.exe")))
+
     def test_an_upgrade_goes_where_the_installed_copy_is_and_waits_for_zinpod_to_end(self):
         s = self.s
         elsewhere = r"C:\Apps\Zinpod"
@@ -110,6 +156,39 @@ class InstallerTest(WineTestCase):
         self.assertEqual(len(re.findall(r"\\Zinpod\s*$", entries, re.M)), 1)
         self.assertEqual(self.entry_value("InstallLocation"), elsewhere)
 
+    def test_an_install_into_another_folder_moves_the_installed_copy_there(self):
+        s = self.s
+        elsewhere = r"C:\Apps\Zinpod"
+        self.assertEqual(self.install(r"/D=" + elsewhere), DONE)
+        self.assertEqual(self.install(r"/D=" + INSTALL_DIR), DONE)
+        # The old copy's own uninstaller removed it: only that file waits for the restart.
+        self.assertEqual(files_under(s.c_path(elsewhere)), {"uninstall.exe"})
+        self.assertTrue(filecmp.cmp(s.c_path(INSTALL_DIR + r"\zinpod.exe"), os.path.join(WINDOWS_DIR, "zinpod.exe"),
+                                    shallow=False))
+        self.assertEqual(self.entry_value("InstallLocation"), INSTALL_DIR)
+        self.assertTrue(os.path.exists(s.c_path(SHORTCUT)))
+        self.assertEqual(self.run_entry_command("QuietUninstallString"), DONE)
+        self.assertEqual(s.wine("wineboot", "--restart", timeout=120).returncode, 0)
+        self.assertEqual(files_under(self.drive_c) - self.before, set(), "neither copy is left")
+
+    def test_an_old_copy_stays_when_its_uninstaller_fails_or_never_ends_and_a_gone_one_is_no_hindrance(self):
+        s = self.s
+        elsewhere = r"C:\Apps\Zinpod"
+        self.assertEqual(self.install(r"/D=" + elsewhere), DONE)
+        uninstaller = s.c_path(elsewhere + r"\uninstall.exe")
+        # Stand-ins: run_command.exe ends at once with 255 on these arguments;
+        # Notepad stays open on the file it does not find.
+        for fake in (RUN_COMMAND, s.c_path(r"C:\windows\system32\notepad.exe")):
+            with self.subTest(os.path.basename(fake)):
+                shutil.copyfile(fake, uninstaller)
+                installed = files_under(self.drive_c)
+                self.assertEqual(self.install(r"/D=" + INSTALL_DIR), OLD_COPY_KEPT)
+                self.assertEqual(files_under(self.drive_c), installed, "nothing removed, nothing new, nothing in %TEMP%")
+                self.assertEqual(self.entry_value("InstallLocation"), elsewhere)
+        shutil.rmtree(s.c_path(elsewhere))
+        self.assertEqual(self.install(r"/D=" + INSTALL_DIR), DONE)
+        self.assertEqual(self.entry_value("InstallLocation"), INSTALL_DIR)
+
     def test_while_zinpod_runs_the_installer_offers_to_try_again_or_to_cancel(self):
         s = self.s
         s.start_zinpod()
@@ -126,7 +205,7 @@ class InstallerTest(WineTestCase):
         s.xdotool("windowactivate", "--sync", str(box))
         s.key("Return")  # 다시 시도
         # The installer goes on: its folder page ("설치"), then its last page ("마침").
-        wait_for(lambda: s.windows(name=MESSAGE_BOX_TITLE + " "), timeout=30, what="the installer's pages")
+        wait_for(lambda: s.windows(name=PAGES_TITLE), timeout=30, what="the installer's pages")
         wait_for(lambda: s.key("Return") or installer.poll() is not None, timeout=60, what="the installer done")
         self.assertEqual(installer.returncode, DONE)
         self.assertTrue(os.path.exists(s.c_path(INSTALL_DIR + r"\zinpod.exe")))
@@ -137,6 +216,21 @@ class InstallerTest(WineTestCase):
             self.s.xdotool("windowactivate", "--sync", str(box))
             self.s.key(key)
         return box
+
+    def test_a_file_that_cannot_be_written_aborts_with_nsis_own_code_not_that_of_a_running_zinpod(self):
+        os.makedirs(self.s.c_path(INSTALL_DIR + r"\zinpod.exe"))  # a folder where the program goes
+        self.assertEqual(self.install(), FILE_ERROR)
+
+    def test_the_pages_show_zinpods_name_and_version_where_nsis_would_show_its_own(self):
+        s = self.s
+        installer = s._spawn(["wine", INSTALLER])
+        pages = wait_for(lambda: s.windows(name=PAGES_TITLE), timeout=60, what="the installer's pages")[0]
+        texts = s.window_texts(os.path.basename(INSTALLER))
+        self.assertIn("Zinpod 2.0.0.20", texts)
+        self.assertEqual([text for text in texts if "Nullsoft" in text], [])
+        s.xdotool("windowactivate", "--sync", str(pages))
+        s.key("Escape")  # 취소
+        self.assertEqual(installer.wait(timeout=30), CANCELLED)
 
     def test_windows_older_than_10_is_refused(self):
         self.s.set_windows_version("win81")

@@ -19,6 +19,8 @@ WS_MAXIMIZEBOX = 0x00010000
 WS_EX_CONTEXTHELP = 0x00000400
 # The compatibility identifier of Windows 10 and 11.
 WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+# Where Windows keeps whether programs are drawn light or dark.
+PERSONALIZE = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize"
 # The pages' client area within the main window, and the tab of "미리문자".
 PAGE = (14, 221)
 GREETINGS_TAB = (138, 208)
@@ -127,6 +129,24 @@ class ProgramTest(WineTestCase):
             s.open_tray_menu()
             s.key(*keys, "Return")
             s.wait_windows_clipboard(text)
+
+
+class DarkModeTest(WineTestCase):
+    def test_on_windows_11_in_dark_mode_the_window_keeps_its_light_face(self):
+        # Qt's windows11 style would follow dark mode: the name on the white header
+        # band white on white, the face dark (and under Wine its menus take no keys).
+        s = self.session()
+        s.set_windows_version("win11")
+        s.wine("wine", "reg", "add", PERSONALIZE, "/v", "AppsUseLightTheme", "/t", "REG_DWORD", "/d", "0",
+               "/f", check=True)
+        s.start_zinpod()
+        window = s.open_main_window()
+        left, top, _, _ = s.geometry(window)
+        name = s.grey_levels(left + 18, top + 9, 43, 14)  # "진포드 " on the band
+        self.assertGreater(sum(level < 100 for level in name), 20, "the name in dark ink")
+        self.assertEqual(max(name), 255, "on the white band")
+        status = s.grey_levels(left + 4, top + 474, 16, 8)  # the status bar left of its text
+        self.assertGreater(min(status), 200, "a light face")
 
 
 class LinkTest(WineTestCase):

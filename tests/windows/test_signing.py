@@ -12,6 +12,7 @@ from wine import WINDOWS_DIR, WineTestCase
 INSTALLER_SCRIPT = os.environ.get("ZINPOD_INSTALLER_SCRIPT", "")
 ICON = os.environ.get("ZINPOD_ICON", "")
 MAKENSIS = os.environ.get("ZINPOD_MAKENSIS", "makensis")
+NSIS_PLUGINS = os.environ.get("ZINPOD_NSIS_PLUGINS", "")
 CMAKE = os.environ.get("ZINPOD_CMAKE", "cmake")
 
 
@@ -34,7 +35,7 @@ class SigningTest(WineTestCase):
         shutil.copytree(WINDOWS_DIR, stage)
         installer = os.path.join(work, "Zinpod-signed-setup.exe")
         subprocess.run([CMAKE, f"-DSTAGE={stage}", f"-DOUT={installer}", "-DVERSION=2.0.0.20",
-                        f"-DICON={ICON}", f"-DMAKENSIS={MAKENSIS}",
+                        f"-DICON={ICON}", f"-DMAKENSIS={MAKENSIS}", f"-DPLUGINS={NSIS_PLUGINS}",
                         f"-DSIGN_CERT={certificate}", f"-DSIGN_KEY={key}", "-P", INSTALLER_SCRIPT],
                        check=True, capture_output=True, timeout=300)
 

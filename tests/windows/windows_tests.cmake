@@ -12,11 +12,12 @@ target_compile_definitions(platform_tests PRIVATE ZINPOD_PROGRAM_FILE="$<TARGET_
 
 # Programs that act and look from the Windows side in the test sessions' prefixes,
 # where no DLL folder is on the path.
-foreach(tool IN ITEMS tray_notify window_styles clipboard_text run_command)
+foreach(tool IN ITEMS tray_notify window_styles window_texts clipboard_text run_command)
     add_executable(${tool} windows/${tool}.cpp)
     target_link_options(${tool} PRIVATE -static)
 endforeach()
 target_link_options(window_styles PRIVATE -municode)
+target_link_options(window_texts PRIVATE -municode)
 target_link_options(run_command PRIVATE -municode)
 
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -25,6 +26,7 @@ set(wine_test_environment
     ZINPOD_INSTALLER=${PROJECT_BINARY_DIR}/Zinpod-${PROJECT_VERSION}-setup.exe
     ZINPOD_TRAY_NOTIFY=$<TARGET_FILE:tray_notify>
     ZINPOD_WINDOW_STYLES=$<TARGET_FILE:window_styles>
+    ZINPOD_WINDOW_TEXTS=$<TARGET_FILE:window_texts>
     ZINPOD_CLIPBOARD_TEXT=$<TARGET_FILE:clipboard_text>
     ZINPOD_RUN_COMMAND=$<TARGET_FILE:run_command>
     ZINPOD_OBJDUMP=${CMAKE_OBJDUMP}
@@ -32,6 +34,7 @@ set(wine_test_environment
     ZINPOD_INSTALLER_SCRIPT=${PROJECT_SOURCE_DIR}/packaging/windows/installer.cmake
     ZINPOD_ICON=$<TARGET_PROPERTY:zinpod,ZINPOD_ICON>
     ZINPOD_MAKENSIS=${ZINPOD_MAKENSIS}
+    ZINPOD_NSIS_PLUGINS=$<TARGET_FILE_DIR:pending_renames>
     ZINPOD_CMAKE=${CMAKE_COMMAND})
 foreach(test_name IN ITEMS test_program test_installer test_signing)
     add_test(NAME wine.${test_name}

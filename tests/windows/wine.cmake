@@ -16,7 +16,10 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine_test.sh
     ${CMAKE_BINARY_DIR}/wine-prefix ${zinpod_dll_folders})
 
 # The prefix is made once, before any test program runs in it, so that parallel
-# tests never meet a prefix in the making.
-add_test(NAME wine.prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --make-prefix)
+# tests never meet a prefix in the making; and its wineserver runs until the last of
+# them has ended, so that none meets a server on its way out.
+add_test(NAME wine.prefix COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --start)
 set_tests_properties(wine.prefix PROPERTIES FIXTURES_SETUP wine_prefix TIMEOUT 200)
+add_test(NAME wine.prefix_end COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
+set_tests_properties(wine.prefix_end PROPERTIES FIXTURES_CLEANUP wine_prefix TIMEOUT 60)
 set(zinpod_program_test_properties FIXTURES_REQUIRED wine_prefix)

@@ -22,6 +22,7 @@ PROGRAM = os.path.join(WINDOWS_DIR, "zinpod.exe")
 TOOLS = os.path.join(ROOT, "build-windows", "tests")
 TRAY_NOTIFY = os.environ.get("ZINPOD_TRAY_NOTIFY", os.path.join(TOOLS, "tray_notify.exe"))
 WINDOW_STYLES = os.environ.get("ZINPOD_WINDOW_STYLES", os.path.join(TOOLS, "window_styles.exe"))
+WINDOW_TEXTS = os.environ.get("ZINPOD_WINDOW_TEXTS", os.path.join(TOOLS, "window_texts.exe"))
 CLIPBOARD_TEXT = os.environ.get("ZINPOD_CLIPBOARD_TEXT", os.path.join(TOOLS, "clipboard_text.exe"))
 # No Mono or Gecko to offer, no host menu entries or browsers started from inside.
 DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe,winebrowser.exe=d"
@@ -39,7 +40,13 @@ class WineSession(Session):
             self.prefix = tempfile.mkdtemp(prefix="zinpod-wine-")
             self.env.update(WINEPREFIX=self.prefix, WINEARCH="win64", WINEDEBUG="-all",
                             WINEDLLOVERRIDES=DLL_OVERRIDES, LANG="ko_KR.UTF-8", LC_ALL="ko_KR.UTF-8")
-            self.wine("wineboot", "--init", timeout=120)
+            # The prefix's Windows keeps running from one command to the next, as a
+            # real one does: a wineserver that starts anew boots the prefix, and a
+            # boot carries out what waits for the next restart. The boot's services,
+            # which live as long, get no pipe of ours to hold open.
+            for boot in (["wineserver", "--persistent"], ["wineboot", "--init"]):
+                subprocess.run(boot, env=self.env, timeout=120, check=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.set_windows_version("win10")
             self._add_fonts()
         except BaseException:
@@ -81,6 +88,30 @@ class WineSession(Session):
     def c_path(self, windows_path):
         """The host path of a path on the prefix's drive C:."""
         return os.path.join(self.prefix, "drive_c", *windows_path.split("\\")[1:])
+
+    def host_file_as_windows_path(self, path):
+        return "Z:" + path.replace("/", "\\")
+
+    def multi_string(self, key, name):
+        """A REG_MULTI_SZ value as Windows holds it, every NUL of it, or None; the key
+        as regedit spells it (HKEY_LOCAL_MACHINE\\...). `reg query` cannot tell an
+        empty string in it from the list's end."""
+        exported = os.path.join(self.prefix, "exported.reg")
+        self.wine("wine", "regedit", "/e", self.host_file_as_windows_path(exported), key, check=True)
+        with open(exported, encoding="utf-16") as f:
+            sections = f.read().replace("\\\n", "").split("\n\n")
+        section = next((text for text in sections if text.startswith(f"[{key}]\n")), "")
+        found = re.search(rf'^"{re.escape(name)}"=hex\(7\):\s*([0-9a-f, ]*)$', section, re.M)
+        if not found:
+            return None
+        return bytes.fromhex(found.group(1).replace(",", "").replace(" ", "")).decode("utf-16-le")
+
+    def set_multi_string(self, key, name, value):
+        data = ",".join(f"{b:02x}" for b in value.encode("utf-16-le"))
+        imported = os.path.join(self.prefix, "imported.reg")
+        with open(imported, "w", encoding="utf-16") as f:
+            f.write(f'Windows Registry Editor Version 5.00\n\n[{key}]\n"{name}"=hex(7):{data}\n')
+        self.wine("wine", "regedit", "/s", self.host_file_as_windows_path(imported), check=True)
 
     # -- the program ---------------------------------------------------------------
     def start_zinpod(self, wait_docked=True, program=PROGRAM):
@@ -136,6 +167,12 @@ class WineSession(Session):
                 return int(style, 16), int(extended, 16)
         raise AssertionError(f"no window {title!r} among:\n{listing}")
 
+    def window_texts(self, program):
+        """The texts of the controls in the program's visible windows, as Windows holds them."""
+        listing = subprocess.run(["wine", WINDOW_TEXTS, program], env=self.env, timeout=60,
+                                 capture_output=True, check=True).stdout.decode("utf-8")
+        return [line.rstrip("\r") for line in listing.splitlines()]
+
     def windows_clipboard(self):
         """The UTF-16 code units of the Windows clipboard's CF_UNICODETEXT, or None."""
         result = self.wine("wine", CLIPBOARD_TEXT, timeout=30)
@@ -145,6 +182,12 @@ class WineSession(Session):
         units = list(struct.unpack(f"<{len(expected.encode('utf-16-le')) // 2}H", expected.encode("utf-16-le")))
         wait_for(lambda: self.windows_clipboard() == units, timeout=timeout,
                  what=f"CF_UNICODETEXT {expected!r} (holds {self.windows_clipboard()!r})")
+
+    def grey_levels(self, x, y, width, height):
+        """The grey level (0 black to 255 white) of each pixel of a part of the screen."""
+        return subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                               "-colorspace", "gray", "-depth", "8", "gray:-"],
+                              env=self.env, timeout=10, capture_output=True, check=True).stdout
 
     def balloons(self):
         return [w for w in self.windows(cls="explorer") if w not in self.docked_icons()]

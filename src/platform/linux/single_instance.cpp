@@ -1,6 +1,7 @@
 #include "platform/single_instance.h"
 
 #include "platform/linux/display_server.h"
+#include "platform/stderr_line.h"
 
 #include <cctype>
 #include <cerrno>
@@ -83,10 +84,9 @@ bool acquireSingleInstance()
         const int reason = fd < 0 ? errno : 0;
         if (fd >= 0)
             close(fd);
-        std::fprintf(stderr,
-                     "zinpod: the single-instance marker %s cannot be used (%s); running "
-                     "without it.\n",
-                     path.c_str(), reason ? std::strerror(reason) : "not a regular file");
+        sayOnStderr("the single-instance marker " + path + " cannot be used (" +
+                    (reason ? std::strerror(reason) : "not a regular file") +
+                    "); running without it.");
         return true;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) == 0)

@@ -1,5 +1,7 @@
 #include "platform/single_instance.h"
 
+#include "platform/windows/instance_mutex.h"
+
 #include <windows.h>
 
 // Creating and testing is one call, so of two starts at the same moment only one can
@@ -7,7 +9,7 @@
 // The owner's handle stays open until the process ends.
 bool acquireSingleInstance()
 {
-    const HANDLE marker = CreateMutexW(nullptr, TRUE, L"zinpodmutex");
+    const HANDLE marker = CreateMutexW(nullptr, TRUE, kInstanceMutexName);
     const DWORD error = GetLastError();
     if (marker && error == ERROR_ALREADY_EXISTS) {
         CloseHandle(marker);

@@ -1,6 +1,5 @@
 #include "platform/single_instance.h"
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -235,6 +234,22 @@ TEST_F(SingleInstance, ARuntimeDirectoryWrittenThroughALinkIsTheSameDirectory)
     std::filesystem::remove(link);
 }
 
+// What a descriptor gives up to the end of its first line, waiting at most five
+// seconds for each piece: a writer may hand a line over in pieces.
+std::string readLine(int fd)
+{
+    std::string line;
+    char piece[512];
+    pollfd said{fd, POLLIN, 0};
+    while (!line.ends_with('\n') && poll(&said, 1, 5000) == 1) {
+        const ssize_t got = read(fd, piece, sizeof piece);
+        if (got <= 0)
+            break;
+        line.append(piece, std::size_t(got));
+    }
+    return line;
+}
+
 // Whatever else stands at the marker's path, the start neither blocks nor takes it
 // for a marker: it runs without the guard and says so in one line.
 TEST_F(SingleInstance, SomethingElseAtTheMarkersPathIsSaidAndNotUsed)
@@ -289,11 +304,9 @@ TEST_F(SingleInstance, SomethingElseAtTheMarkersPathIsSaidAndNotUsed)
             _exit(acquireSingleInstance() ? 1 : 0);
         }
         close(errors[1]);
-        pollfd said{errors[0], POLLIN, 0};
-        if (poll(&said, 1, 5000) != 1)
+        const std::string line = readLine(errors[0]);
+        if (!line.ends_with('\n'))
             kill(start, SIGKILL);
-        std::string line(512, '\0');
-        line.resize(std::size_t(std::max<ssize_t>(0, read(errors[0], line.data(), line.size()))));
         close(errors[0]);
         int status = 0;
         ASSERT_EQ(waitpid(start, &status, 0), start);

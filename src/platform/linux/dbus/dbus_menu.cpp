@@ -1,5 +1,7 @@
 #include "platform/linux/dbus/dbus_menu.h"
 
+#include "core/menu_call.h"
+
 #include <QAction>
 #include <QActionEvent>
 #include <QDBusAbstractAdaptor>
@@ -35,6 +37,49 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, MenuEvent& event)
     argument.beginStructure();
     argument >> event.id >> event.eventId >> event.data >> event.timestamp;
     argument.endStructure();
+    return argument;
+}
+
+// A group a host sends, of events (a(isvu)) or of ids (ai). Qt hands such a group on
+// unread and reads it into the call's argument here, which stops once the group is
+// longer than any menu: a group of millions costs no more than its message.
+template <typename Entry> struct MenuGroup
+{
+    QList<Entry> entries;
+    bool oversized = false;
+
+    bool fits(std::size_t items) const
+    {
+        return !oversized && menu_call::groupFits(std::size_t(entries.size()), items);
+    }
+};
+using MenuEvents = MenuGroup<MenuEvent>;
+using MenuIds = MenuGroup<int>;
+
+template <typename Entry>
+QDBusArgument& operator<<(QDBusArgument& argument, const MenuGroup<Entry>& group)
+{
+    argument.beginArray(QMetaType::fromType<Entry>());
+    for (const Entry& entry : group.entries)
+        argument << entry;
+    argument.endArray();
+    return argument;
+}
+
+template <typename Entry>
+const QDBusArgument& operator>>(const QDBusArgument& argument, MenuGroup<Entry>& group)
+{
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        if (std::size_t(group.entries.size()) == menu_call::kLongestGroupRead) {
+            group.oversized = true;
+            break;
+        }
+        Entry entry;
+        argument >> entry;
+        group.entries.append(entry);
+    }
+    argument.endArray();
     return argument;
 }
 
@@ -99,20 +144,47 @@ QString dbusLabel(const QString& text)
     return label;
 }
 
+menu_call::ItemFacts factsOf(const QAction* action)
+{
+    return {action->isSeparator(), action->isEnabled(), action->isVisible(),
+            action->menu() != nullptr};
+}
+
+// The value of `property` for `action`, or for the root where there is none.
+QVariant valueOf(menu_call::Property property, const QAction* action)
+{
+    using menu_call::Property;
+    switch (property) {
+    case Property::Type:
+        return QStringLiteral("separator");
+    case Property::Label:
+        return dbusLabel(action->text());
+    case Property::Enabled:
+        return action->isEnabled();
+    case Property::Visible:
+        return action->isVisible();
+    case Property::ChildrenDisplay:
+        return QStringLiteral("submenu");
+    }
+    return {};
+}
+
+QString propertyName(menu_call::Property property)
+{
+    return QString::fromLatin1(menu_call::nameOf(property));
+}
+
+// The properties `action` has, or the root where there is none.
+std::vector<menu_call::Property> propertyListOf(const QAction* action)
+{
+    return action ? menu_call::propertiesOf(factsOf(action)) : menu_call::rootProperties();
+}
+
 QVariantMap propertiesOf(const QAction* action)
 {
     QVariantMap properties;
-    if (action->isSeparator()) {
-        properties.insert(QStringLiteral("type"), QStringLiteral("separator"));
-        return properties;
-    }
-    properties.insert(QStringLiteral("label"), dbusLabel(action->text()));
-    if (!action->isEnabled())
-        properties.insert(QStringLiteral("enabled"), false);
-    if (!action->isVisible())
-        properties.insert(QStringLiteral("visible"), false);
-    if (action->menu())
-        properties.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+    for (const menu_call::Property property : propertyListOf(action))
+        properties.insert(propertyName(property), valueOf(property, action));
     return properties;
 }
 
@@ -121,6 +193,8 @@ QVariantMap propertiesOf(const QAction* action)
 Q_DECLARE_METATYPE(MenuLayout)
 Q_DECLARE_METATYPE(ItemProperties)
 Q_DECLARE_METATYPE(MenuEvent)
+Q_DECLARE_METATYPE(MenuEvents)
+Q_DECLARE_METATYPE(MenuIds)
 
 // An item's id is its place in a walk of the tree. Items added, removed or changed
 // (the quick-copy submenus are filled after the tray may have asked) make a new
@@ -171,25 +245,38 @@ public slots:
         return revision;
     }
 
-    QList<ItemProperties> GetGroupProperties(const QList<int>& ids, const QStringList&)
+    QList<ItemProperties> GetGroupProperties(const MenuIds& ids, const QStringList&)
     {
         const std::vector<QAction*> actions = walk();
         QList<ItemProperties> items;
-        if (refusedAsOversized(ids.size(), actions))
+        if (refusedAsOversized(ids, actions))
             return items;
-        for (int id : ids) {
-            if (id == 0)
-                items.append({0, rootProperties()});
-            else if (QAction* action = actionOf(actions, id))
+        for (int id : ids.entries) {
+            if (menu_call::namesRoot(id))
+                items.append({id, propertiesOf(nullptr)});
+            else if (const QAction* action = actionOf(actions, id))
                 items.append({id, propertiesOf(action)});
         }
         return items;
     }
 
+    // As libdbusmenu answers: the value, or an error for an id that names no item and
+    // for a property the item does not have.
     QDBusVariant GetProperty(int id, const QString& name)
     {
         const QAction* action = actionOf(walk(), id);
-        return QDBusVariant(action ? propertiesOf(action).value(name) : QVariant());
+        if (!action && !menu_call::namesRoot(id))
+            return refused(
+                QStringLiteral("The ID supplied %1 does not refer to a menu item we have").arg(id));
+        const std::optional<menu_call::Property> property =
+            menu_call::propertyNamed(name.toStdString());
+        const std::vector<menu_call::Property> properties = propertyListOf(action);
+        if (!property || std::ranges::find(properties, *property) == properties.end())
+            return refused(
+                QStringLiteral("The property '%1' does not exist on menuitem with ID of %2")
+                    .arg(name)
+                    .arg(id));
+        return QDBusVariant(valueOf(*property, action));
     }
 
     void Event(int id, const QString& eventId, const QDBusVariant&, uint)
@@ -197,13 +284,13 @@ public slots:
         handle(walk(), id, eventId);
     }
 
-    QList<int> EventGroup(const QList<MenuEvent>& events)
+    QList<int> EventGroup(const MenuEvents& events)
     {
         const std::vector<QAction*> actions = walk();
         QList<int> unknown;
-        if (refusedAsOversized(events.size(), actions))
+        if (refusedAsOversized(events, actions))
             return unknown;
-        for (const MenuEvent& event : events) {
+        for (const MenuEvent& event : events.entries) {
             if (!handle(actions, event.id, event.eventId))
                 unknown.append(event.id);
         }
@@ -212,7 +299,7 @@ public slots:
 
     bool AboutToShow(int) { return false; }
 
-    QList<int> AboutToShowGroup(const QList<int>&, QList<int>& unknown)
+    QList<int> AboutToShowGroup(const MenuIds&, QList<int>& unknown)
     {
         unknown.clear();
         return {};
@@ -239,16 +326,22 @@ private:
     uint revision = 1;
     bool updatePending = false;
 
-    // A group names each item at most once, the root included; a longer one is
-    // answered with an error and not handled.
-    bool refusedAsOversized(qsizetype entries, const std::vector<QAction*>& actions)
+    // A group longer than the menu is answered with an error and not handled.
+    template <typename Entry>
+    bool refusedAsOversized(const MenuGroup<Entry>& group, const std::vector<QAction*>& actions)
     {
-        if (std::size_t(entries) <= actions.size() + 1)
+        if (group.fits(actions.size()))
             return false;
-        static_cast<DBusMenuExporter*>(parent())->sendErrorReply(
-            QDBusError::LimitsExceeded,
-            QStringLiteral("The group holds more entries than the menu has items."));
+        refused(QStringLiteral("The group holds more entries than the menu has items."),
+                QDBusError::LimitsExceeded);
         return true;
+    }
+
+    // Answers the call being made with an error; what the slot returns is not sent.
+    QDBusVariant refused(const QString& why, QDBusError::ErrorType error = QDBusError::InvalidArgs)
+    {
+        static_cast<DBusMenuExporter*>(parent())->sendErrorReply(error, why);
+        return {};
     }
 
     // Every action below the menu, depth first: action k has id k + 1.
@@ -273,7 +366,7 @@ private:
     static bool handle(const std::vector<QAction*>& actions, int id, const QString& eventId)
     {
         QAction* action = actionOf(actions, id);
-        if (id != 0 && !action)
+        if (!menu_call::namesRoot(id) && !action)
             return false;
         // After the reply: the item's action may open a modal window.
         if (action && !action->menu() && eventId == QLatin1String("clicked"))
@@ -283,8 +376,8 @@ private:
 
     static QAction* actionOf(const std::vector<QAction*>& actions, int id)
     {
-        return id >= 1 && std::size_t(id) <= actions.size() ? actions[std::size_t(id) - 1]
-                                                            : nullptr;
+        const std::optional<std::size_t> index = menu_call::itemIndex(id, actions.size());
+        return index ? actions[*index] : nullptr;
     }
 
     static int idOf(const std::vector<QAction*>& actions, const QAction* action)
@@ -293,23 +386,18 @@ private:
         return int(found - actions.begin()) + 1;
     }
 
-    static QVariantMap rootProperties()
-    {
-        return {{QStringLiteral("children-display"), QStringLiteral("submenu")}};
-    }
-
     MenuLayout layoutOf(const std::vector<QAction*>& actions, int id, int depth) const
     {
         MenuLayout layout{id, {}, {}};
         const QMenu* submenu = menu;
-        if (id != 0) {
+        if (!menu_call::namesRoot(id)) {
             QAction* action = actionOf(actions, id);
             if (!action)
                 return layout;
             layout.properties = propertiesOf(action);
             submenu = action->menu();
         } else {
-            layout.properties = rootProperties();
+            layout.properties = propertiesOf(nullptr);
         }
         if (!submenu || depth == 0)
             return layout;
@@ -328,7 +416,8 @@ DBusMenuExporter::DBusMenuExporter(QMenu* menu, QObject* parent) : QObject(paren
     qDBusRegisterMetaType<ItemProperties>();
     qDBusRegisterMetaType<QList<ItemProperties>>();
     qDBusRegisterMetaType<MenuEvent>();
-    qDBusRegisterMetaType<QList<MenuEvent>>();
+    qDBusRegisterMetaType<MenuEvents>();
+    qDBusRegisterMetaType<MenuIds>();
     new DBusMenuAdaptor(menu, this);
 }
 

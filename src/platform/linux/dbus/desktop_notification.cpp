@@ -50,9 +50,12 @@ void DesktopNotification::show(const QString& title, const QString& text, const 
     qDBusRegisterMetaType<NotificationImage>();
     const QImage picture =
         icon.pixmap(kPictureSize).toImage().convertToFormat(QImage::Format_RGBA8888);
+    // A greeting, not a record: a service that keeps notices (lxqt-notificationd, as a
+    // tray icon of its own) lets a transient one go when it expires.
     const QVariantMap hints{
         {QStringLiteral("desktop-entry"), kDesktopEntry},
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
+        {QStringLiteral("transient"), true},
         {QStringLiteral("image-data"), QVariant::fromValue(NotificationImage{picture})},
     };
     QDBusMessage notify =

@@ -1,25 +1,22 @@
 #include "platform/session_bus.h"
 
+#include "platform/linux/dbus/bus_probe.h"
 #include "platform/linux/dbus/session_bus_connection.h"
 #include "platform/linux/x11/x11_accessibility_bus.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QPointer>
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <optional>
-#include <poll.h>
 #include <string>
-#include <string_view>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,183 +39,6 @@ constexpr const char* kA11yService = "org.a11y.Bus";
 constexpr const char* kA11yPath = "/org/a11y/bus";
 constexpr std::array<const char*, 2> kA11yEnabledProperties{"ScreenReaderEnabled", "IsEnabled"};
 
-std::string unescaped(std::string_view value)
-{
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '%' && i + 2 < value.size()) {
-            out += char(std::strtol(std::string(value.substr(i + 1, 2)).c_str(), nullptr, 16));
-            i += 2;
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
-}
-
-// The socket of the first unix address in a D-Bus address list; none for a list whose
-// entries are all of kinds libdbus reaches some other way.
-std::optional<sockaddr_un> unixSocketOf(std::string_view addresses)
-{
-    while (!addresses.empty()) {
-        const std::size_t end = addresses.find(';');
-        std::string_view address = addresses.substr(0, end);
-        addresses = end == std::string_view::npos ? "" : addresses.substr(end + 1);
-        if (!address.starts_with("unix:"))
-            continue;
-        for (std::string_view keys = address.substr(5); !keys.empty();) {
-            const std::size_t comma = keys.find(',');
-            const std::string_view pair = keys.substr(0, comma);
-            keys = comma == std::string_view::npos ? "" : keys.substr(comma + 1);
-            const bool abstract = pair.starts_with("abstract=");
-            if (!abstract && !pair.starts_with("path="))
-                continue;
-            const std::string path = unescaped(pair.substr(pair.find('=') + 1));
-            sockaddr_un socket{};
-            socket.sun_family = AF_UNIX;
-            if (path.size() + 1 >= sizeof(socket.sun_path))
-                return std::nullopt;
-            std::memcpy(socket.sun_path + (abstract ? 1 : 0), path.data(), path.size());
-            return socket;
-        }
-    }
-    return std::nullopt;
-}
-
-// The bus' own Hello, the first call of every client, as D-Bus marshals it.
-std::string helloMessage()
-{
-    struct Field
-    {
-        char code;
-        char type;
-        const char* value;
-    };
-    constexpr std::array<Field, 4> kFields{{{1, 'o', "/org/freedesktop/DBus"},
-                                            {6, 's', "org.freedesktop.DBus"},
-                                            {2, 's', "org.freedesktop.DBus"},
-                                            {3, 's', "Hello"}}};
-    std::string message;
-    const auto align = [&message](std::size_t to) {
-        message.resize((message.size() + to - 1) / to * to, '\0');
-    };
-    const auto put32 = [&message](std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            message += char(value >> shift & 0xff);
-    };
-    message.append("l\1\0\1", 4); // little endian, a method call, no flags, version 1
-    put32(0);                     // no body
-    put32(1);                     // serial
-    put32(0);                     // the fields' length, filled in below
-    for (const Field& field : kFields) {
-        align(8);
-        message += field.code;
-        message += '\1';
-        message += field.type;
-        message += '\0';
-        put32(std::uint32_t(std::strlen(field.value)));
-        message += field.value;
-        message += '\0';
-    }
-    const std::uint32_t fieldsLength = std::uint32_t(message.size() - 16);
-    for (int i = 0; i < 4; ++i)
-        message[12 + i] = char(fieldsLength >> (8 * i) & 0xff);
-    align(8);
-    return message;
-}
-
-class Probe
-{
-public:
-    explicit Probe(const sockaddr_un& address,
-                   Clock::time_point answerBy = Clock::now() + kAnswerWait)
-        : deadline(answerBy)
-    {
-        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        // A full backlog refuses a socket that does not block; the bus may still take it.
-        while (fd >= 0 &&
-               connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            if (errno != EAGAIN || !await(0))
-                close();
-        }
-    }
-    ~Probe() { close(); }
-
-    // The bus takes us and answers our Hello.
-    bool answers()
-    {
-        const std::string uid = std::to_string(getuid());
-        std::string auth = std::string(1, '\0') + "AUTH EXTERNAL ";
-        for (const char digit : uid) {
-            constexpr const char* kHex = "0123456789abcdef";
-            auth += kHex[digit >> 4];
-            auth += kHex[digit & 0xf];
-        }
-        auth += "\r\n";
-        if (!send(auth) || !receive("\r\n").starts_with("OK "))
-            return false;
-        if (!send("BEGIN\r\n" + helloMessage()))
-            return false;
-        // The first message back answers Hello: a method return, by its header's type.
-        const std::string reply = receive({}, 16);
-        return reply.size() == 16 && reply[1] == 2;
-    }
-
-private:
-    void close()
-    {
-        if (fd >= 0)
-            ::close(fd);
-        fd = -1;
-    }
-
-    // Waits for the socket to be ready for `events` (no events: just a moment) until
-    // the deadline.
-    bool await(short events)
-    {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd ready{fd, events, 0};
-        const int timeout = events ? int(left.count()) : std::min(10, int(left.count()));
-        return poll(events ? &ready : nullptr, events ? 1 : 0, timeout) > 0 || !events;
-    }
-
-    bool send(std::string_view bytes)
-    {
-        while (fd >= 0 && !bytes.empty()) {
-            const ssize_t sent = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (sent > 0)
-                bytes.remove_prefix(std::size_t(sent));
-            else if ((sent < 0 && errno != EAGAIN) || !await(POLLOUT))
-                return false;
-        }
-        return fd >= 0;
-    }
-
-    // Reads until the text ends with `end` (a line of the handshake, read byte by byte,
-    // as nothing follows it), or holds `count` bytes.
-    std::string receive(std::string_view end, std::size_t count = 0)
-    {
-        std::string text;
-        while (fd >= 0) {
-            if ((!end.empty() && text.ends_with(end)) || (count && text.size() >= count))
-                return text;
-            char bytes[16];
-            const ssize_t got = recv(fd, bytes, count ? count - text.size() : 1, 0);
-            if (got > 0)
-                text.append(bytes, std::size_t(got));
-            else if (got == 0 || errno != EAGAIN || !await(POLLIN))
-                break;
-        }
-        return {};
-    }
-
-    Clock::time_point deadline;
-    int fd = -1;
-};
-
 // Where the session bus answers; empty without one.
 std::string busAddress;
 
@@ -232,91 +52,122 @@ void leaveSilentBus()
     setenv("AT_SPI_BUS_ADDRESS", kNoBus, 0);
 }
 
+// A question to the accessibility bus' service, or to the bus itself, asked at once, so
+// that several go side by side; the toolkit starts no service either.
+class ServiceQuestion
+{
+public:
+    ServiceQuestion(const QDBusConnection& bus, const char* interface, const char* member,
+                    const QVariantList& arguments, Clock::time_point deadline,
+                    const char* service = kA11yService, const char* path = kA11yPath)
+    {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
+                                           QLatin1String(interface), QLatin1String(member));
+        call.setArguments(arguments);
+        call.setAutoStartService(false);
+        const QDeadlineTimer answerBy(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+        pending = callWithin(
+            bus, call, &context, [this](const QDBusMessage& message) { reply = message; },
+            answerBy);
+    }
+
+    // The service's answer, or none when it gave none in time.
+    std::optional<QDBusMessage> answer()
+    {
+        if (pending)
+            pending->waitForFinished();
+        const bool silent = !reply || reply->errorName() == QLatin1String(kNoReply);
+        return silent ? std::nullopt : reply;
+    }
+
+private:
+    QObject context;
+    QPointer<QDBusPendingCallWatcher> pending;
+    std::optional<QDBusMessage> reply;
+};
+
 } // namespace
 
 // The session bus as libdbus finds it: the address given, or the user's bus in the
-// runtime directory. Without either nothing of Zinpod's own uses a bus (libdbus would
-// start one for the display that nothing else of the session is on). A bus that does
-// not answer counts as none for the toolkit too, and for the programs started from here.
+// runtime directory. Where neither answers, nothing uses a bus: libdbus would
+// otherwise start one for the display that nothing else of the session is on. The
+// entry that answered is the one address the toolkit and the programs started from
+// here are given; a bus that does not answer counts as none for them too.
 void settleSessionBus()
 {
-    if (const char* given = std::getenv("DBUS_SESSION_BUS_ADDRESS"); given && *given) {
-        busAddress = given;
+    std::string given;
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) {
+        given = address;
     } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
         const std::string path = std::string(runtime) + "/bus";
         struct stat status;
         if (stat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
             status.st_uid == getuid())
-            busAddress = "unix:path=" + path;
+            given = "unix:path=" + path;
     }
-    const std::optional<sockaddr_un> socket = unixSocketOf(busAddress);
-    if (socket && !Probe(*socket).answers()) {
-        busAddress.clear();
-        setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
-    }
+    busAddress = answeringBusAddress(given, BusChoice::FirstAnswering, Clock::now() + kAnswerWait)
+                     .value_or(std::string());
+    setenv("DBUS_SESSION_BUS_ADDRESS", busAddress.empty() ? kNoBus : busAddress.c_str(), 1);
 }
 
-// Qt's accessibility bridge asks the accessibility bus' service whether it is on, and
-// connects to the bus the service names and to the one named on the X server, each
-// time waiting without a bound (25 s for an answer, for ever for a bus that takes the
-// connection and never speaks). Here the
-// same questions get one second in all, and when anything does not answer the bridge
-// is given an address no connection can be made to: it then asks nothing and connects
-// nowhere (nor do the programs started from here).
+// Qt's accessibility bridge connects to the bus the user gives it, or else asks the
+// accessibility bus' service whether it is on and connects to the bus the service
+// names and to the one named on the X server, each time waiting without a bound (25 s
+// for an answer, for ever for a bus that takes the connection and never speaks).
+// Here the same questions get one second in all, and when anything does not answer
+// the bridge is given an address no connection can be made to: it then asks nothing
+// and connects nowhere (nor do the programs started from here).
 void keepToolkitAccessibilityBounded()
 {
-    QDBusConnection bus = ownSessionBus();
-    if (!bus.isConnected() || qEnvironmentVariableIsSet("AT_SPI_BUS_ADDRESS"))
-        return;
     const Clock::time_point deadline = Clock::now() + kAnswerWait;
-    // The answer, or none when none came in time.
-    const auto ask = [&bus, deadline](const char* service, const char* path, const char* interface,
-                                      const char* member, const QVariantList& arguments) {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
-                                           QLatin1String(interface), QLatin1String(member));
-        call.setArguments(arguments);
-        call.setAutoStartService(false); // the toolkit starts no service either
-        std::optional<QDBusMessage> answer;
-        QObject context;
-        const QDeadlineTimer answerBy(
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
-        callWithin(
-            bus, call, &context, [&answer](const QDBusMessage& reply) { answer = reply; }, answerBy)
-            ->waitForFinished();
-        const bool silent = !answer || answer->errorName() == QLatin1String(kNoReply);
-        return silent ? std::nullopt : answer;
-    };
-    const auto askService = [&ask](const char* interface, const char* member,
-                                   const QVariantList& arguments) {
-        return ask(kA11yService, kA11yPath, interface, member, arguments);
-    };
     const auto keepOff = [] { setenv("AT_SPI_BUS_ADDRESS", kNoBus, 1); };
-
+    // A bus given here is the only one the toolkit connects to, bus or no session bus.
+    if (const char* given = std::getenv("AT_SPI_BUS_ADDRESS"); given && *given) {
+        const std::optional<std::string> answering =
+            answeringBusAddress(given, BusChoice::FirstAnswering, deadline);
+        return answering ? void(setenv("AT_SPI_BUS_ADDRESS", answering->c_str(), 1)) : keepOff();
+    }
+    QDBusConnection bus = ownSessionBus();
+    if (!bus.isConnected())
+        return;
+    const bool alwaysOn = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
     // The toolkit asks the bus first whether the service is there, and the service
-    // nothing when it is not.
-    const std::optional<QDBusMessage> there =
-        ask(kBusService, kBusPath, kBusService, "NameHasOwner", {QLatin1String(kA11yService)});
-    if (!there)
-        return keepOff();
-    const bool serviceThere = there->arguments().value(0).toBool();
-    bool enabled = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    // nothing when it is not; the service is asked beside it whether it is on.
+    ServiceQuestion there(bus, kBusService, "NameHasOwner", {QLatin1String(kA11yService)}, deadline,
+                          kBusService, kBusPath);
+    std::vector<std::unique_ptr<ServiceQuestion>> onQuestions;
     for (const char* property : kA11yEnabledProperties) {
-        if (enabled || !serviceThere)
+        if (!alwaysOn)
+            onQuestions.push_back(std::make_unique<ServiceQuestion>(
+                bus, "org.freedesktop.DBus.Properties", "Get",
+                QVariantList{QStringLiteral("org.a11y.Status"), QLatin1String(property)},
+                deadline));
+    }
+    // The bridge connects to the bus named on the X server whether or not it is on;
+    // the X server is asked while the service answers.
+    const std::string published = x11AccessibilityBusAddress();
+    const std::optional<QDBusMessage> thereAnswer = there.answer();
+    if (!thereAnswer)
+        return keepOff();
+    const bool serviceThere = thereAnswer->arguments().value(0).toBool();
+    bool enabled = alwaysOn;
+    for (const std::unique_ptr<ServiceQuestion>& question : onQuestions) {
+        if (!serviceThere)
             break;
-        const std::optional<QDBusMessage> answer =
-            askService("org.freedesktop.DBus.Properties", "Get",
-                       {QStringLiteral("org.a11y.Status"), QLatin1String(property)});
+        const std::optional<QDBusMessage> answer = question->answer();
         if (!answer)
             return keepOff();
         enabled = answer->arguments().value(0).value<QDBusVariant>().variant().toBool();
+        if (enabled)
+            break;
     }
+    // The toolkit gets these addresses as they are, and libdbus chooses among them.
     const auto answers = [deadline](const std::string& address) {
-        const std::optional<sockaddr_un> socket = unixSocketOf(address);
-        return !socket || Probe(*socket, deadline).answers();
+        return address.empty() ||
+               answeringBusAddress(address, BusChoice::AsLibdbusTakes, deadline).has_value();
     };
-    // The bridge connects to the bus named on the X server whether or not it is on.
-    const std::string published = x11AccessibilityBusAddress();
     if (!answers(published))
         return keepOff();
     // Without the service the bridge would ask the bus once more, waiting 25 s for a bus
@@ -328,7 +179,8 @@ void keepToolkitAccessibilityBounded()
     }
     if (!enabled)
         return;
-    const std::optional<QDBusMessage> named = askService(kA11yService, "GetAddress", {});
+    const std::optional<QDBusMessage> named =
+        ServiceQuestion(bus, kA11yService, "GetAddress", {}, deadline).answer();
     if (!named)
         return keepOff();
     const std::string address = named->arguments().value(0).toString().toStdString();

@@ -27,6 +27,8 @@ const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
 const QString kNoMenuPath = QStringLiteral("/NO_DBUSMENU");
 const QString kBusService = QStringLiteral("org.freedesktop.DBus");
+const QString kLocalPath = QStringLiteral("/org/freedesktop/DBus/Local");
+const QString kLocalInterface = QStringLiteral("org.freedesktop.DBus.Local");
 const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
@@ -230,6 +232,8 @@ struct StatusNotifierItem::Private
     QPointer<QDBusPendingCallWatcher> question; // the call the item waits on now
     QString serviceName;
     bool named = false;
+    std::optional<bool> watcherThere; // none until the bus has told
+    bool started = false;
     bool asking = false;
     bool registering = false;
     bool askAgain = false;
@@ -252,6 +256,7 @@ StatusNotifierItem::StatusNotifierItem(QObject* parent) : TrayBackend(parent), d
     qDBusRegisterMetaType<ItemPixmaps>();
     qDBusRegisterMetaType<ItemToolTip>();
     d->adaptor = new StatusNotifierItemAdaptor(this);
+    askBus();
 }
 
 StatusNotifierItem::~StatusNotifierItem()
@@ -275,6 +280,8 @@ void StatusNotifierItem::setMenu(QMenu* menu)
 {
     d->menu = new DBusMenuExporter(menu, this);
     d->adaptor->hasMenu = true;
+    if (d->watcher)
+        d->menu->exportOn(d->bus, kMenuPath);
 }
 
 bool StatusNotifierItem::isHosted() const
@@ -303,51 +310,76 @@ void StatusNotifierItem::awaitAnswer(QDeadlineTimer deadline)
     }
 }
 
-// Nothing here waits for another program: the name, the watcher and the registration
-// are asked for, and their answers come back to the event loop.
-void StatusNotifierItem::start()
+// Nothing here waits for another program: the name and whether a watcher is there are
+// asked for as soon as the item is made, so that the answers come back while the icon
+// and the menu are made; the registration waits for start().
+void StatusNotifierItem::askBus()
 {
-    if (!d->bus.isConnected() || d->watcher)
+    if (!d->bus.isConnected())
         return;
     d->asking = true;
     d->startAnswerBy = QDeadlineTimer(kStartAnswerMs);
     d->bus.registerObject(kItemPath, this, QDBusConnection::ExportAdaptors);
-    if (d->menu)
-        d->menu->exportOn(d->bus, kMenuPath);
     d->watcher = new QDBusServiceWatcher(kWatcherService, d->bus,
                                          QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(d->watcher, &QDBusServiceWatcher::serviceRegistered, this,
-            &StatusNotifierItem::registerWithWatcher);
-    connect(d->watcher, &QDBusServiceWatcher::serviceUnregistered, this,
-            [this] { setHosted(false); });
+    connect(d->watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+        d->watcherThere = true;
+        registerWithWatcher();
+    });
+    connect(d->watcher, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
+        d->watcherThere = false;
+        setHosted(false);
+    });
     // A watcher that gets its first tray later says so. Matched by path and interface,
     // not by the watcher's name, which Qt would look up and wait for.
     d->bus.connect(QString(), kWatcherPath, kWatcherService,
                    QStringLiteral("StatusNotifierHostRegistered"), this,
                    SLOT(registerWithWatcher()));
+    // A bus that goes away (its daemon ended) takes every tray on it along; libdbus
+    // tells so with a signal of its own as soon as the connection closes.
+    d->bus.connect(QString(), kLocalPath, kLocalInterface, QStringLiteral("Disconnected"), this,
+                   SLOT(leaveLostBus()));
     d->serviceName =
         QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
-    d->ask(busCall(QStringLiteral("RequestName"), {d->serviceName, kDoNotQueue}), this,
-           [this](const QDBusMessage& answer) {
-               d->named = answerOf(answer).toUInt() == kPrimaryOwner;
-               if (!d->named) {
-                   d->asking = false;
-                   return;
-               }
-               d->ask(busCall(QStringLiteral("NameHasOwner"), {kWatcherService}), this,
-                      [this](const QDBusMessage& watcherThere) {
-                          if (answerOf(watcherThere).toBool())
-                              registerWithWatcher();
-                          else
-                              d->asking = false;
-                      });
+    // Both questions at once: the bus answers them in turn, so the name's answer is in
+    // when the watcher's comes, if not yet handled.
+    const QPointer<QDBusPendingCallWatcher> naming = callWithin(
+        d->bus, busCall(QStringLiteral("RequestName"), {d->serviceName, kDoNotQueue}), this,
+        [this](const QDBusMessage& answer) {
+            d->named = answerOf(answer).toUInt() == kPrimaryOwner;
+        },
+        d->startAnswerBy);
+    d->ask(busCall(QStringLiteral("NameHasOwner"), {kWatcherService}), this,
+           [this, naming](const QDBusMessage& watcherThere) {
+               if (naming)
+                   naming->waitForFinished();
+               if (!d->watcherThere)
+                   d->watcherThere = answerOf(watcherThere).toBool();
+               registerOnceStarted();
            });
+}
+
+void StatusNotifierItem::start()
+{
+    if (!std::exchange(d->started, true))
+        registerOnceStarted();
+}
+
+// Registers once the item is started and the bus has said whether a watcher is there.
+void StatusNotifierItem::registerOnceStarted()
+{
+    if (!d->started || !d->watcherThere)
+        return;
+    if (d->named && *d->watcherThere)
+        registerWithWatcher();
+    else
+        d->asking = false;
 }
 
 // One registration at a time: a host that comes meanwhile asks for one more after it.
 void StatusNotifierItem::registerWithWatcher()
 {
-    if (!d->named)
+    if (!d->named || !d->started)
         return;
     if (d->registering) {
         d->askAgain = true;
@@ -372,6 +404,13 @@ void StatusNotifierItem::registerWithWatcher()
                       this,
                       [finish](const QDBusMessage& host) { finish(answerOf(host).toBool()); });
            });
+}
+
+void StatusNotifierItem::leaveLostBus()
+{
+    d->named = false;
+    d->asking = false;
+    setHosted(false);
 }
 
 void StatusNotifierItem::setHosted(bool hosted)

@@ -22,8 +22,9 @@ public:
     // The menu the tray may draw itself (its right button; both buttons on a Wayland
     // session, where a menu of the program's own cannot work at the tray).
     void setMenu(QMenu* menu) override;
-    // Starts following the watcher and registers when a tray hosts items; returns at
-    // once, the answers come to the event loop.
+    // Registers with the watcher, where one is there, and follows it when it goes and
+    // comes back; returns at once, the answers come to the event loop. The bus is asked
+    // whether a watcher is there as soon as the item is made.
     void start() override;
     // Still asking the bus whether a tray shows the item; the answer is there, or counts
     // as not hosted, within a second of start().
@@ -40,8 +41,11 @@ public:
 
 private slots:
     void registerWithWatcher();
+    void leaveLostBus();
 
 private:
+    void askBus();
+    void registerOnceStarted();
     void setHosted(bool hosted);
 
     struct Private;

@@ -1,6 +1,7 @@
 #include "platform/selection_read.h"
 
 #include "core/input_text.h"
+#include "core/selection_answer.h"
 #include "platform/linux/x11/x11_atom.h"
 
 #include <QAbstractNativeEventFilter>
@@ -49,13 +50,9 @@ constexpr TextTarget kTextTargets[] = {
     {"text/plain", fromUtf8},
 };
 
-template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
+using selection_answer::Value;
 
-std::string bytesOf(const xcb_get_property_reply_t& reply)
-{
-    const auto* data = static_cast<const char*>(xcb_get_property_value(&reply));
-    return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(&reply)));
-}
+template <typename T> using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 // What the last drop from another program said of itself: the time at which its
 // source is to be asked, and the targets it offers.
@@ -69,11 +66,9 @@ struct DropOffer
 class DropWatch : public QAbstractNativeEventFilter
 {
 public:
-    // The atoms are asked for at the start and their answers read at the first client
-    // message, when they have as a rule long arrived: the start waits for neither.
-    explicit DropWatch(xcb_connection_t* connection)
-        : connection_(connection), enterQuestion_(askForAtom(connection, "XdndEnter")),
-          dropQuestion_(askForAtom(connection, "XdndDrop"))
+    // The start waits for no answer about the atoms: they are read at the first client
+    // message.
+    explicit DropWatch(xcb_connection_t* connection) : atoms_(connection, {"XdndEnter", "XdndDrop"})
     {}
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -81,20 +76,16 @@ public:
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if (type != "xcb_generic_event_t" || (event->response_type & 0x7F) != XCB_CLIENT_MESSAGE)
             return false;
-        if (!answered_) {
-            enter_ = atomOf(connection_, enterQuestion_);
-            drop_ = atomOf(connection_, dropQuestion_);
-            answered_ = true;
-        }
+        const auto [enter, drop] = atoms_.get();
         const auto* client = static_cast<const xcb_client_message_event_t*>(message);
         const uint32_t* data = client->data.data32;
-        if (client->type == enter_) {
+        if (client->type == enter) {
             offer = {XCB_CURRENT_TIME, data[0], {}};
             // Bit 0: more than three targets, listed in the source's XdndTypeList.
             if (!(data[1] & 1))
                 std::copy_if(data + 2, data + 5, std::back_inserter(offer.targets),
                              [](xcb_atom_t target) { return target != XCB_ATOM_NONE; });
-        } else if (client->type == drop_) {
+        } else if (client->type == drop) {
             offer.time = data[2];
         }
         return false;
@@ -103,12 +94,7 @@ public:
     DropOffer offer;
 
 private:
-    xcb_connection_t* connection_;
-    xcb_intern_atom_cookie_t enterQuestion_;
-    xcb_intern_atom_cookie_t dropQuestion_;
-    bool answered_ = false;
-    xcb_atom_t enter_ = XCB_ATOM_NONE;
-    xcb_atom_t drop_ = XCB_ATOM_NONE;
+    LaterAtoms<2> atoms_;
 };
 
 std::unique_ptr<DropWatch>& dropWatch()
@@ -131,11 +117,12 @@ public:
         if (!connect(error))
             return std::nullopt;
         const xcb_atom_t selection = atom(selectionName);
-        const std::optional<Property> list =
+        const std::optional<Value> list =
             convert(selection, atom("TARGETS"), XCB_CURRENT_TIME, error);
         if (!list)
             return std::nullopt;
-        return readText(selection, XCB_CURRENT_TIME, atomsOf(*list), error);
+        return readText(selection, XCB_CURRENT_TIME,
+                        selection_answer::targetsOf(*list, atom("TARGETS")), error);
     }
 
     // The text of a drop, whose source has listed its targets already.
@@ -145,18 +132,14 @@ public:
             return std::nullopt;
         std::vector<xcb_atom_t> targets = offer.targets;
         if (targets.empty())
-            targets = atomsOf(propertyOf(offer.source, atom("XdndTypeList"), kMaxBytes));
+            targets = selection_answer::targetsOf(
+                selection_answer::valueOf(
+                    read(offer.source, atom("XdndTypeList"), kMaxBytes).property),
+                atom("TARGETS"));
         return readText(atom("XdndSelection"), offer.time, targets, error);
     }
 
 private:
-    struct Property
-    {
-        xcb_atom_t type = XCB_ATOM_NONE; // none: the owner has nothing of the target
-        uint8_t format = 0;
-        std::string bytes;
-    };
-
     xcb_atom_t atom(const char* name) { return internAtom(connection_, name); }
 
     bool connect(QString& error)
@@ -185,28 +168,18 @@ private:
             const xcb_atom_t name = atom(target.name);
             if (std::find(offered.begin(), offered.end(), name) == offered.end())
                 continue;
-            const std::optional<Property> text = convert(selection, name, time, error);
+            const std::optional<Value> text = convert(selection, name, time, error);
             if (!text)
                 return std::nullopt;
-            return text->type == name && text->format == 8 ? target.decode(text->bytes) : QString();
+            return selection_answer::isTextOf(*text, name) ? target.decode(text->bytes) : QString();
         }
         return QString();
     }
 
-    std::vector<xcb_atom_t> atomsOf(const Property& list)
-    {
-        std::vector<xcb_atom_t> atoms;
-        if (list.format != 32 || (list.type != XCB_ATOM_ATOM && list.type != atom("TARGETS")))
-            return atoms;
-        atoms.resize(list.bytes.size() / sizeof(xcb_atom_t));
-        list.bytes.copy(reinterpret_cast<char*>(atoms.data()), atoms.size() * sizeof(xcb_atom_t));
-        return atoms;
-    }
-
     // The selection converted to `target`; nullopt and `error` when the owner
     // did not hand it over in time.
-    std::optional<Property> convert(xcb_atom_t selection, xcb_atom_t target, xcb_timestamp_t time,
-                                    QString& error)
+    std::optional<Value> convert(xcb_atom_t selection, xcb_atom_t target, xcb_timestamp_t time,
+                                 QString& error)
     {
         xcb_convert_selection(connection_, window_, selection, target, property_, time);
         xcb_flush(connection_);
@@ -216,8 +189,8 @@ private:
             return std::nullopt;
         }
         if (reinterpret_cast<xcb_selection_notify_event_t*>(notify.get())->property == XCB_NONE)
-            return Property{};
-        std::optional<Property> value = takeProperty();
+            return Value{};
+        std::optional<Value> value = takeValue();
         if (!value)
             error = QStringLiteral("The clipboard's owner did not hand its data over in time.");
         return value;
@@ -244,46 +217,52 @@ private:
         }
     }
 
-    // At most `limit` bytes of a window's property, which is deleted once read whole.
-    Property propertyOf(xcb_window_t window, xcb_atom_t name, std::size_t limit,
-                        bool remove = false)
+    // A property as read, with the server's reply that its bytes lie in.
+    struct Read
     {
-        const Reply<xcb_get_property_reply_t> reply{
-            xcb_get_property_reply(connection_,
-                                   xcb_get_property(connection_, remove, window, name,
-                                                    XCB_GET_PROPERTY_TYPE_ANY, 0,
-                                                    uint32_t((limit + 3) / 4)),
-                                   nullptr),
-            &std::free};
-        if (!reply)
-            return {};
-        std::string bytes = bytesOf(*reply);
-        bytes.resize(std::min(bytes.size(), limit));
-        return {reply->type, reply->format, std::move(bytes)};
+        Reply<xcb_get_property_reply_t> reply{nullptr, &std::free};
+        WindowProperty property;
+    };
+
+    // At most `limit` bytes of a window's property, which is deleted once read whole.
+    Read read(xcb_window_t window, xcb_atom_t name, std::size_t limit, bool remove = false)
+    {
+        Read result;
+        result.reply.reset(xcb_get_property_reply(connection_,
+                                                  xcb_get_property(connection_, remove, window,
+                                                                   name, XCB_GET_PROPERTY_TYPE_ANY,
+                                                                   0, uint32_t((limit + 3) / 4)),
+                                                  nullptr));
+        if (const xcb_get_property_reply_t* reply = result.reply.get()) {
+            const std::string_view bytes(
+                static_cast<const char*>(xcb_get_property_value(reply)),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+            result.property = {reply->type, reply->format, bytes.substr(0, limit),
+                               reply->bytes_after};
+        }
+        return result;
     }
 
     // The converted value; a large one comes in pieces (INCR), gathered until the
-    // last or until they hold more than the box can take.
-    std::optional<Property> takeProperty()
+    // last or until they hold as much as the box can take.
+    std::optional<Value> takeValue()
     {
-        Property first = propertyOf(window_, property_, kMaxBytes, true);
-        if (first.type != incremental_)
-            return first;
-        Property whole;
+        using selection_answer::Pieces;
+        const Read first = read(window_, property_, kMaxBytes, true);
+        if (!selection_answer::comesInPieces(first.property, incremental_))
+            return selection_answer::valueOf(first.property);
+        Pieces pieces(kMaxBytes);
         for (;;) {
             if (!awaitEvent(XCB_PROPERTY_NOTIFY, true))
                 return std::nullopt;
-            Property piece = propertyOf(window_, property_, kMaxBytes - whole.bytes.size(), true);
-            if (piece.bytes.empty())
-                return whole;
-            if (whole.type != XCB_ATOM_NONE &&
-                (piece.type != whole.type || piece.format != whole.format))
-                return Property{}; // pieces of different kinds are no text
-            whole.type = piece.type;
-            whole.format = piece.format;
-            whole.bytes += piece.bytes;
-            if (whole.bytes.size() >= kMaxBytes)
-                return whole;
+            switch (pieces.add(read(window_, property_, pieces.room(), true).property)) {
+            case Pieces::Next::More:
+                break;
+            case Pieces::Next::Done:
+                return pieces.take();
+            case Pieces::Next::Mixed:
+                return Value{}; // pieces of different kinds are no text
+            }
         }
     }
 

@@ -10,9 +10,10 @@ std::string x11AccessibilityBusAddress()
 {
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    // Other platforms (offscreen among them) may offer the interface without a connection.
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
         return {};
-    xcb_connection_t* connection = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     // As much of it as the toolkit reads: 128 units of 32 bits.
     xcb_get_property_reply_t* property = xcb_get_property_reply(

@@ -4,5 +4,5 @@
 
 #include <string>
 
-// Empty where the session is not on X11 or nothing is published.
+// Empty where the toolkit has no X connection or nothing is published.
 std::string x11AccessibilityBusAddress();

@@ -1,6 +1,8 @@
 // An X11 atom by its name, made if the server does not know it yet.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <xcb/xcb.h>
@@ -24,3 +26,33 @@ inline xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
 {
     return atomOf(connection, askForAtom(connection, name));
 }
+
+// Atoms asked for now and answered when first used, when the answers have as a rule
+// long arrived: neither the asker nor the user waits for the round trip.
+template <std::size_t N> class LaterAtoms
+{
+public:
+    LaterAtoms(xcb_connection_t* connection, const std::array<const char*, N>& names)
+        : connection_(connection)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            questions_[i] = askForAtom(connection, names[i]);
+    }
+
+    // The atoms, in the order of their names.
+    const std::array<xcb_atom_t, N>& get()
+    {
+        if (!answered_) {
+            for (std::size_t i = 0; i < N; ++i)
+                atoms_[i] = atomOf(connection_, questions_[i]);
+            answered_ = true;
+        }
+        return atoms_;
+    }
+
+private:
+    xcb_connection_t* connection_;
+    std::array<xcb_intern_atom_cookie_t, N> questions_{};
+    bool answered_ = false;
+    std::array<xcb_atom_t, N> atoms_{};
+};

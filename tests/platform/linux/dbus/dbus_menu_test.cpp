@@ -1,6 +1,6 @@
 // A menu offered as com.canonical.dbusmenu on a private bus, called by a client as
-// any program on the session bus may call it: every argument is answered or
-// refused, and a group larger than the menu is refused without being handled.
+// any program on the session bus may call it: every call is answered, with a value
+// or an error, and a group larger than the menu is refused without being handled.
 #include "platform/linux/dbus/dbus_menu.h"
 #include "private_bus.h"
 
@@ -72,16 +72,16 @@ class DBusMenuTest : public QObject
     QAction* first = nullptr;
     QString menuService;
 
-    QDBusMessage call(const QString& method, const QVariantList& arguments)
+    QDBusMessage call(const QString& method, const QVariantList& arguments, int timeoutMs = 120'000)
     {
         QDBusMessage message =
             QDBusMessage::createMethodCall(menuService, QStringLiteral("/MenuBar"),
                                            QStringLiteral("com.canonical.dbusmenu"), method);
         message.setArguments(arguments);
         QDBusPendingCall pending =
-            QDBusConnection(QStringLiteral("client")).asyncCall(message, 120'000);
+            QDBusConnection(QStringLiteral("client")).asyncCall(message, timeoutMs);
         [[maybe_unused]] const bool answered =
-            QTest::qWaitFor([&] { return pending.isFinished(); }, 120'000);
+            QTest::qWaitFor([&] { return pending.isFinished(); }, timeoutMs);
         return pending.reply();
     }
 
@@ -150,6 +150,43 @@ private slots:
             call(QStringLiteral("GetLayout"), {parent, depth, QStringList()});
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         QCOMPARE(entriesOf(reply.arguments().at(1).value<QDBusArgument>()), entries);
+    }
+
+    // A value where the item has the property, as its layout tells it; an error where
+    // the id names no item or the item has no such property.
+    void everyPropertyAskedForIsAnswered_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("value"); // none: refused
+        const QVariant refused;
+        QTest::newRow("a label") << 1 << "label" << QVariant(QStringLiteral("one"));
+        QTest::newRow("a submenu")
+            << 2 << "children-display" << QVariant(QStringLiteral("submenu"));
+        QTest::newRow("the root's submenu")
+            << 0 << "children-display" << QVariant(QStringLiteral("submenu"));
+        QTest::newRow("a separator's type") << 5 << "type" << QVariant(QStringLiteral("separator"));
+        QTest::newRow("a separator's label") << 5 << "label" << refused;
+        QTest::newRow("the root's label") << 0 << "label" << refused;
+        QTest::newRow("a default left out") << 1 << "enabled" << refused;
+        QTest::newRow("no such property") << 1 << "nonexistent-prop" << refused;
+        QTest::newRow("no such item") << 12 << "nonexistent-prop" << refused;
+        QTest::newRow("far beyond the menu") << 99999 << "label" << refused;
+        QTest::newRow("the lowest id") << INT_MIN << "label" << refused;
+    }
+
+    void everyPropertyAskedForIsAnswered()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        QFETCH(QVariant, value);
+        const QDBusMessage reply = call(QStringLiteral("GetProperty"), {id, name}, 5000);
+        if (!value.isValid()) {
+            QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+            return;
+        }
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(reply.arguments().value(0).value<QDBusVariant>().variant(), value);
     }
 
     void aGroupLargerThanTheMenuIsRefusedUnhandled_data()

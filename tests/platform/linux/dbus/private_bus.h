@@ -46,6 +46,13 @@ public:
         daemon.waitForFinished(5000);
     }
 
+    // Ends the daemon at once, as a crash would: it tells its clients nothing.
+    void kill()
+    {
+        daemon.kill();
+        daemon.waitForFinished(5000);
+    }
+
 private:
     inline static const QString kConfig = QStringLiteral(
         "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "

@@ -1,11 +1,13 @@
 // The item's start on a private bus: the wait for its answer returns with the whole
 // answer (named, whether a watcher is there, registered, hosted or not), so that the
-// start never has to poll the event loop for the rest of it.
+// start never has to poll the event loop for the rest of it; and a bus that goes
+// away takes the tray along.
 #include "platform/linux/dbus/status_notifier_item.h"
 #include "private_bus.h"
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 #include <atomic>
@@ -106,6 +108,20 @@ private slots:
         QVERIFY(!item->isAsking());
         QCOMPARE(item->isHosted(), host);
         QCOMPARE(watcher->registrations, before + 1);
+    }
+
+    // Runs last: the bus crashes.
+    void aBusThatGoesTakesTheTrayAlong()
+    {
+        QVERIFY(watcher);
+        watcher->host = true;
+        const auto item = answeredItem();
+        QVERIFY(item->isHosted());
+        QSignalSpy hosted(item.get(), &TrayBackend::hostedChanged);
+        bus.kill();
+        QTRY_COMPARE_WITH_TIMEOUT(hosted.count(), 1, 2000);
+        QCOMPARE(hosted.first().first().toBool(), false);
+        QVERIFY(!item->isHosted());
     }
 };
 
