@@ -14,6 +14,7 @@
 
 #include "core/multiple_request.h"
 #include "platform/linux/x11/x11_atom.h"
+#include "platform/linux/x11/x11_connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -95,9 +96,9 @@ private:
 
 void refuseMalformedSelectionRequests()
 {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    xcb_connection_t* connection = toolkitX11Connection();
+    if (!connection)
         return;
-    static MultipleRequestGuard guard(x11->connection());
+    static MultipleRequestGuard guard(connection);
     qGuiApp->installNativeEventFilter(&guard);
 }

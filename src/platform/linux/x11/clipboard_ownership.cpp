@@ -1,21 +1,14 @@
 #include "platform/clipboard_ownership.h"
 
 #include "platform/linux/x11/x11_atom.h"
+#include "platform/linux/x11/x11_connection.h"
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
 namespace {
 
 xcb_window_t owner = XCB_NONE;
-
-xcb_connection_t* x11Connection()
-{
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t clipboardAtom(xcb_connection_t* connection)
 {
@@ -28,7 +21,7 @@ xcb_atom_t clipboardAtom(xcb_connection_t* connection)
 void rememberClipboardOwner()
 {
     owner = XCB_NONE;
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = toolkitX11Connection();
     if (!connection)
         return;
     xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
@@ -42,7 +35,7 @@ void rememberClipboardOwner()
 // is always later than the one it renews and than the toolkit's own.
 bool renewClipboardOwnership()
 {
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = toolkitX11Connection();
     if (!connection || owner == XCB_NONE)
         return false;
     xcb_set_selection_owner(connection, owner, clipboardAtom(connection), XCB_CURRENT_TIME);

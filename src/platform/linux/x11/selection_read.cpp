@@ -3,6 +3,7 @@
 #include "core/input_text.h"
 #include "core/selection_answer.h"
 #include "platform/linux/x11/x11_atom.h"
+#include "platform/linux/x11/x11_connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -293,10 +294,10 @@ bool readSelectionBounded(QClipboard::Mode mode, std::optional<QString>& text, Q
 
 void watchDrops()
 {
-    if (!onX11() || dropWatch())
+    xcb_connection_t* connection = toolkitX11Connection();
+    if (!connection || dropWatch())
         return;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    dropWatch() = std::make_unique<DropWatch>(x11->connection());
+    dropWatch() = std::make_unique<DropWatch>(connection);
     qGuiApp->installNativeEventFilter(dropWatch().get());
 }
 

@@ -1,8 +1,8 @@
 #include "platform/stay_on_top.h"
 
 #include "platform/linux/x11/x11_atom.h"
+#include "platform/linux/x11/x11_connection.h"
 
-#include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -11,13 +11,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers as X11 too, but has no connection.
-    return x11 ? x11->connection() : nullptr;
-}
 
 std::vector<xcb_atom_t> wmState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t state)
 {
@@ -37,7 +30,7 @@ std::vector<xcb_atom_t> wmState(xcb_connection_t* connection, xcb_window_t windo
 // manager's terms, and Qt's flags are left alone.
 bool setOnX11(QWidget* widget, bool on, bool mapped)
 {
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = toolkitX11Connection();
     if (!connection || !widget->internalWinId())
         return false;
     const auto window = xcb_window_t(widget->internalWinId());
@@ -84,7 +77,7 @@ void setStaysOnTop(QWidget* window, bool on, bool mapped)
 // On X11 the window manager's state of the window, which setStaysOnTop keeps.
 bool staysOnTop(const QWidget* window)
 {
-    xcb_connection_t* connection = x11Connection();
+    xcb_connection_t* connection = toolkitX11Connection();
     if (!connection || !window->internalWinId()) {
         const QWindow* native = window->windowHandle();
         return (native ? native->flags() : window->windowFlags()) & Qt::WindowStaysOnTopHint;

@@ -1,6 +1,7 @@
 #include "platform/linux/x11/system_tray.h"
 
 #include "platform/linux/x11/x11_atom.h"
+#include "platform/linux/x11/x11_connection.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -43,9 +44,7 @@ uint8_t depthOfVisual(const xcb_screen_t* screen, xcb_visualid_t visual)
 
 SystemTray::SystemTray(QObject* parent) : QObject(parent)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers as X11 too, but has no connection.
-    connection = x11 ? x11->connection() : nullptr;
+    connection = toolkitX11Connection();
     if (!connection)
         return;
     int number = 0;

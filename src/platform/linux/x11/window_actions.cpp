@@ -1,6 +1,7 @@
 #include "platform/window_actions.h"
 
 #include "platform/linux/x11/x11_atom.h"
+#include "platform/linux/x11/x11_connection.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -34,9 +35,7 @@ void setProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t p
 
 void allowOnlyMoveAndClose(QWidget* widget)
 {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    // The offscreen platform answers as X11 too, but has no connection.
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = toolkitX11Connection();
     if (!connection || !widget->internalWinId())
         return;
     const auto window = xcb_window_t(widget->internalWinId());

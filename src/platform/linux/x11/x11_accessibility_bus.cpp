@@ -1,6 +1,7 @@
 #include "platform/linux/x11/x11_accessibility_bus.h"
 
 #include "platform/linux/x11/x11_atom.h"
+#include "platform/linux/x11/x11_connection.h"
 
 #include <QGuiApplication>
 #include <cstdlib>
@@ -8,10 +9,7 @@
 
 std::string x11AccessibilityBusAddress()
 {
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    // Other platforms (offscreen among them) may offer the interface without a connection.
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = toolkitX11Connection();
     if (!connection)
         return {};
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;

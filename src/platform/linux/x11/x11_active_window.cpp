@@ -1,6 +1,7 @@
 #include "platform/linux/x11/x11_active_window.h"
 
 #include "platform/linux/x11/x11_atom.h"
+#include "platform/linux/x11/x11_connection.h"
 
 #include <QGuiApplication>
 #include <cstdlib>
@@ -8,12 +9,9 @@
 
 bool x11WindowIsActive()
 {
-    // A plain QCoreApplication (no display at all) is no QGuiApplication to ask.
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    xcb_connection_t* connection = toolkitX11Connection();
+    if (!connection)
         return false;
-    xcb_connection_t* connection = x11->connection();
     static const xcb_atom_t activeWindow = internAtom(connection, "_NET_ACTIVE_WINDOW");
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_get_property_reply_t* property = xcb_get_property_reply(
