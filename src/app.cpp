@@ -34,7 +34,6 @@ int main(int, char** argv)
     guardPlatformStart();
     QApplication application(toolkitArgc, toolkitArgv);
     endPlatformStartGuard();
-    keepToolkitTrayOffSessionBus();
     keepToolkitAccessibilityBounded();
     refuseMalformedSelectionRequests();
     keepLightWidgetStyle();

@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMenu>
 #include <QScreen>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -110,12 +112,15 @@ void CoolTrayIcon::onHostedChanged()
         ShowMainWindow();
 }
 
+// The bus' answers come first; an icon docked as a window then asks its tray, whose
+// answer comes to the event loop.
 void CoolTrayIcon::waitForTray()
 {
     const QDeadlineTimer trayWait(std::max<qint64>(0, (kTrayWait - sinceProcessStart()).count()));
     const QDeadlineTimer hostWait(kHostWaitMs);
     for (TrayBackend* backend : backends)
         backend->awaitAnswer(hostWait);
+    showInOneTray();
     const auto settled = [&] {
         const bool answered =
             hostWait.hasExpired() || std::ranges::none_of(backends, &TrayBackend::isAsking);
@@ -124,10 +129,32 @@ void CoolTrayIcon::waitForTray()
             return answered || !trayAvailable();
         return answered && trayAvailable();
     };
-    while (!settled()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        QThread::msleep(20);
+    if (settled())
+        return;
+    QEventLoop waiting;
+    const auto endWhenSettled = [&] {
+        if (settled())
+            waiting.quit();
+    };
+    for (TrayBackend* backend : backends)
+        connect(backend, &TrayBackend::hostedChanged, &waiting, endWhenSettled);
+    // Timers of the wait's own, which end with it: nothing of it is left to run later. One
+    // that comes before its deadline starts again for the rest.
+    const std::array<QDeadlineTimer, 2> waits{hostWait, trayWait};
+    std::array<QTimer, 2> deadlines;
+    for (std::size_t i = 0; i < waits.size(); ++i) {
+        QTimer& deadline = deadlines[i];
+        const QDeadlineTimer& wait = waits[i];
+        deadline.setSingleShot(true);
+        deadline.setTimerType(Qt::PreciseTimer);
+        connect(&deadline, &QTimer::timeout, &waiting, [&deadline, &wait, &endWhenSettled] {
+            if (!wait.hasExpired())
+                return deadline.start(int(wait.remainingTime()));
+            endWhenSettled();
+        });
+        deadline.start(int(wait.remainingTime()));
     }
+    waiting.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CoolTrayIcon::onClicked(const TrayClick& click)

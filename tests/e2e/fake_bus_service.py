@@ -6,6 +6,8 @@ name, then serves until killed.
                            SECONDS, says StatusNotifierHostRegistered that often
   watcher working          claims a host and takes every registration, printing
                            "registered TIME SERVICE" (time.monotonic()) for each
+  watcher hostless         takes every registration as well, and says no host shows
+                           the items
   notifications error      answers each Notify with a spawn error, and prints its title
                            and text
   notifications shown      shows each Notify, and prints its title, its text and its
@@ -65,7 +67,7 @@ if kind == "a11y" and mode == "mute":
 
 
 def on_call(connection, sender, object_path, interface, method, parameters, invocation):
-    if method == "RegisterStatusNotifierItem" and mode == "working":
+    if method == "RegisterStatusNotifierItem" and mode in ("working", "hostless"):
         service = parameters.unpack()[0]
         items.append(service)
         print(f"registered {time.monotonic():.6f} {service}", flush=True)
@@ -92,7 +94,7 @@ def on_get(connection, sender, object_path, interface, prop):
     if kind == "a11y":
         return GLib.Variant("b", True)
     return {"RegisteredStatusNotifierItems": GLib.Variant("as", items),
-            "IsStatusNotifierHostRegistered": GLib.Variant("b", True),
+            "IsStatusNotifierHostRegistered": GLib.Variant("b", mode != "hostless"),
             "ProtocolVersion": GLib.Variant("i", 0)}[prop]
 
 

@@ -113,6 +113,7 @@ class Session:
         self.size = size
         self.processes = []
         self.zinpod = None
+        self.fake_trays = []
 
     # -- set-up and tear-down -------------------------------------------------
     def __enter__(self):
@@ -148,8 +149,8 @@ class Session:
         self.processes.append(xvfb)
 
     def _spawn(self, argv, **kwargs):
-        process = subprocess.Popen(argv, env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL, **kwargs)
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        process = subprocess.Popen(argv, env=self.env, stderr=subprocess.DEVNULL, **kwargs)
         self.processes.append(process)
         return process
 
@@ -248,7 +249,19 @@ class Session:
         self.trayer.wait(timeout=5)
 
     def tray_windows(self):
-        return [int(w) for w in self.x("xdotool", "search", "--class", "trayer").split()]
+        return [int(w) for w in self.x("xdotool", "search", "--class", "trayer").split()] + self.fake_trays
+
+    def start_fake_tray(self, seconds):
+        """An XEmbed tray of the tests' own that embeds each icon `seconds` after it asks,
+        or "never" (fake_xembed_tray.py); its panel counts as a tray window."""
+        tray = self._spawn(["/usr/bin/python3", os.path.join(os.path.dirname(__file__), "fake_xembed_tray.py"),
+                            str(seconds)], stdout=subprocess.PIPE, text=True)
+        said = tray.stdout.readline().split()
+        tray.stdout.close()
+        if said[:1] != ["ready"]:
+            raise AssertionError("fake_xembed_tray.py did not start")
+        self.fake_trays.append(int(said[1]))
+        return tray
 
     def tray_window(self):
         return next(iter(self.tray_windows()), None)
@@ -335,17 +348,21 @@ def close_window(session, window):
 
 class MapNotices:
     """The X server's notices of one window being mapped and unmapped, from its making
-    on: they show a window that went off the screen and came back, however quickly."""
+    on: they show a window that went off the screen and came back, however quickly.
+    With `children`, the notices of the window's children instead, and which they were;
+    no window stands for the root window."""
 
-    def __init__(self, session, window):
+    def __init__(self, session, window, children=False):
         from Xlib import X, display  # Debian's python3-xlib, which the tests' interpreter has
 
         self._kinds = {X.MapNotify: "mapped", X.UnmapNotify: "unmapped"}
         self._connection = display.Display(session.display)
-        self._connection.create_resource_object("window", window).change_attributes(
-            event_mask=X.StructureNotifyMask)
+        watched = (self._connection.screen().root if window is None
+                   else self._connection.create_resource_object("window", window))
+        watched.change_attributes(event_mask=X.SubstructureNotifyMask if children else X.StructureNotifyMask)
         self._connection.sync()
         self.seen = []
+        self.mapped_windows = []
 
     def __enter__(self):
         return self
@@ -356,9 +373,12 @@ class MapNotices:
 
     def read(self):
         while self._connection.pending_events():
-            kind = self._kinds.get(self._connection.next_event().type)
+            event = self._connection.next_event()
+            kind = self._kinds.get(event.type)
             if kind:
                 self.seen.append(kind)
+                if kind == "mapped":
+                    self.mapped_windows.append(event.window.id)
         return self.seen
 
 
@@ -387,7 +407,7 @@ def wait_pointer_free(session):
 Session.window_icon_sizes = window_icon_sizes
 Session.close_window = close_window
 Session.wait_pointer_free = wait_pointer_free
-Session.map_notices = lambda session, window: MapNotices(session, window)
+Session.map_notices = lambda session, window, children=False: MapNotices(session, window, children)
 
 
 # -- a private session bus --------------------------------------------------------

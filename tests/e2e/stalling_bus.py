@@ -1,17 +1,19 @@
 """A session bus that greets and then goes silent: a relay in front of a real
 dbus-daemon that passes on the authentication and the first COUNT messages the
-daemon sends each client, and nothing after them. Prints "ready" once it listens,
-then relays until killed.
+daemon sends each client, and nothing after them; the first OPEN clients get all.
+Prints "ready" once it listens, then relays until killed.
 
-  stalling_bus.py DAEMON_SOCKET LISTEN_PATH COUNT
+  stalling_bus.py DAEMON_SOCKET LISTEN_PATH COUNT [OPEN]
 """
 
+import itertools
 import socket
 import struct
 import sys
 import threading
 
 daemon_path, listen_path, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
+open_clients = int(sys.argv[4]) if len(sys.argv) > 4 else 0
 
 
 def message_length(header):
@@ -21,7 +23,7 @@ def message_length(header):
     return (16 + fields + 7) // 8 * 8 + body
 
 
-def relay(client):
+def relay(client, count):
     daemon = socket.socket(socket.AF_UNIX)
     daemon.connect(daemon_path)
     begun = threading.Event()
@@ -44,7 +46,7 @@ def relay(client):
         pending += data
         while len(pending) >= 16 and len(pending) >= message_length(pending[:16]):
             length = message_length(pending[:16])
-            if passed < count:
+            if count is None or passed < count:
                 client.sendall(pending[:length])
                 passed += 1
             pending = pending[length:]
@@ -54,6 +56,7 @@ listener = socket.socket(socket.AF_UNIX)
 listener.bind(listen_path)
 listener.listen(64)
 print("ready", flush=True)
-while True:
+for accepted in itertools.count(1):
     connection, _ = listener.accept()
-    threading.Thread(target=relay, args=(connection,), daemon=True).start()
+    passed_on = None if accepted <= open_clients else count
+    threading.Thread(target=relay, args=(connection, passed_on), daemon=True).start()

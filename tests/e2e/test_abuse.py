@@ -1,6 +1,7 @@
 """The real program under abuse: a crowd of simultaneous starts, floods of text,
 a storm of clicks during a flash, storms of signals, a frozen display, silent,
-slow and wrong clipboard owners, and what it touches while it runs."""
+slow and wrong clipboard owners, buses, services and trays that misbehave, and what
+it touches while it runs."""
 
 import os
 import re
@@ -364,6 +365,10 @@ FAKE_SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fake_bu
 # Where a part of the start waits for the bus, it waits a second at most; the icon or the
 # window then comes as on a desktop without that service.
 SHOWN = 2.0
+# The start's questions on a bus that stops answering share that second: the icon docks,
+# or without a tray the window shows, within a second and a half. Half of BUSY for a
+# loaded machine still tells that from a start that waited one second twice.
+DOCKED = 1.5
 # A notification service that the bus starts on demand, and that crashes as it starts.
 CRASHING_SERVICE = "[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/sh -c 'kill -SEGV $$'\n"
 
@@ -425,14 +430,15 @@ def silent_tcp_bus(session):
 STALLING_BUS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stalling_bus.py")
 
 
-def stalling_bus(count):
+def stalling_bus(count, open_clients=0):
     """A real bus behind a relay that passes on the greeting and the first `count`
-    messages to each client (1: the answer to Hello), then nothing."""
+    messages to each client (1: the answer to Hello) but the first `open_clients`,
+    then nothing."""
     def prepare(session):
         bus = FakeBus(session)
         path = os.path.join(session.runtime_dir, f"stalling-bus-{count}")
-        relay = subprocess.Popen(["/usr/bin/python3", STALLING_BUS, bus.socket_path(), path, str(count)],
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        relay = subprocess.Popen(["/usr/bin/python3", STALLING_BUS, bus.socket_path(), path, str(count),
+                                  str(open_clients)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         session.processes.append(relay)
         session.pipes.append(relay.stdout)
         if relay.stdout.readline().strip() != "ready":
@@ -497,6 +503,19 @@ class MisbehavingBusTest(ZinpodTestCase):
                  what="the icon" if tray else "the main window")
         return s, time.monotonic() - started
 
+    def assert_answers(self, s, tray):
+        """The program answers at once: the tray menu opens, or a click in the window copies."""
+        if not tray:  # placed by the window manager: a click then lands where meant
+            active = "_NET_ACTIVE_WINDOW(WINDOW): window id # " + hex(s.main_window())
+            wait_for(lambda: active in s.x("xprop", "-root"), what="the main window active")
+        started = time.monotonic()
+        if tray:
+            s.open_tray_menu()
+        else:
+            s.click_in_main(443, 168)  # the accent row's ç
+            s.wait_clipboard("\u00e7", timeout=SECOND + BUSY)
+        self.assertLess(time.monotonic() - started, SECOND + BUSY, "answering")
+
     def assert_sigterm_ends_it(self, s):
         s.zinpod.send_signal(signal.SIGTERM)
         self.assertLess(seconds_to_end(s.zinpod, timeout=20), SECOND + BUSY)
@@ -534,16 +553,24 @@ class MisbehavingBusTest(ZinpodTestCase):
                 with self.subTest(case=case, tray=tray):
                     s, waited = self.start_shown(tray, prepare)
                     self.assertLess(waited, SHOWN + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
-                    if not tray:  # placed by the window manager: a click then lands where meant
-                        active = "_NET_ACTIVE_WINDOW(WINDOW): window id # " + hex(s.main_window())
-                        wait_for(lambda: active in s.x("xprop", "-root"), what="the main window active")
-                    started = time.monotonic()
+                    self.assert_answers(s, tray)
+                    self.assert_sigterm_ends_it(s)
+
+    def test_a_bus_that_stops_part_way_or_a_watcher_that_never_shows_the_item_costs_a_second_at_most(self):
+        # The buses of the test above stop within the start's probe, and count as none; these
+        # pass it and stop at each later question of the start, on either toolkit version.
+        cases = {f"{count} messages, then nothing": stalling_bus(count) for count in range(3, 9)}
+        cases.update({"the first connection answered in full, later ones two messages": stalling_bus(2, 1),
+                      "a watcher without a host, which never shows the item": fake("watcher", "hostless")})
+        for case, prepare in cases.items():
+            for tray in (True, False):
+                with self.subTest(case=case, tray=tray):
+                    s, waited = self.start_shown(tray, prepare)
+                    self.assertLess(waited, DOCKED + BUSY / 2,
+                                    f"{waited:.2f} s to the {'icon' if tray else 'window'}")
                     if tray:
-                        s.open_tray_menu()
-                    else:
-                        s.click_in_main(443, 168)  # the accent row's ç
-                        s.wait_clipboard("\u00e7", timeout=SECOND + BUSY)
-                    self.assertLess(time.monotonic() - started, SECOND + BUSY, "answering")
+                        self.assertIsNone(s.main_window(), "the icon alone")
+                    self.assert_answers(s, tray)
                     self.assert_sigterm_ends_it(s)
 
     def test_a_watcher_that_says_a_host_came_every_half_second_never_holds_the_program_up(self):
@@ -755,6 +782,20 @@ class ExportedMenuCallTest(ZinpodTestCase):
                              ("진포드 V2.0",), "still answering")
             log.seek(0)
             self.assertNotIn("QDBusMarshaller", log.read())
+
+
+class MisbehavingTrayTest(ZinpodTestCase):
+    def test_a_tray_that_never_embeds_the_icon_holds_nothing_the_window_shows_and_closing_ends_it(self):
+        s = self.session(tray=False)
+        s.start_fake_tray("never")
+        started = time.monotonic()
+        s.start_zinpod(wait_docked=False)
+        window = wait_for(s.main_window, timeout=20, interval=0.01, what="the main window")
+        waited = time.monotonic() - started
+        self.assertLess(waited, DOCKED + BUSY / 2, f"{waited:.2f} s to the window")
+        self.assertEqual(s.docked_icons(), [])
+        s.close_window(window)
+        self.assertEqual(s.zinpod.wait(timeout=5), 0, "with no tray holding the icon, closing ends it")
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@ with one docked icon, clean ends on signals, a clear word without a display."""
 
 import glob
 import os
+import re
 import signal
 import socket
 import subprocess
@@ -12,6 +13,19 @@ import time
 from harness import BINARY, ZinpodTestCase, session_environment, wait_for
 
 
+def centre(geometry):
+    x, y, width, height = geometry
+    return x + width // 2, y + height // 2
+
+
+def assert_at_the_icon(test, s, balloon):
+    """The balloon stands below the icon at the top right, its right edge near the icon."""
+    icon_x, icon_y = s.icon_centre()
+    left, top, width, _ = s.geometry(balloon)
+    test.assertLess(abs(left + width - icon_x), 60, "beside the icon")
+    test.assertLess(top, icon_y + 40, "below the icon")
+
+
 class StartupTest(ZinpodTestCase):
     def test_starts_hidden_with_one_icon_and_a_second_start_leaves_it_alone(self):
         s = self.session()
@@ -19,13 +33,10 @@ class StartupTest(ZinpodTestCase):
         self.assertEqual(len(s.docked_icons()), 1)
         self.assertIsNone(s.main_window())
         # The balloon stands at the icon (top right), not in a corner of the screen.
-        icon_x, icon_y = s.icon_centre()
         balloon = wait_for(lambda: [w for w in s.windows(cls="zinpod") if w not in s.docked_icons()],
                            what="the balloon")
         self.assertEqual(len(balloon), 1)
-        left, top, width, height = s.geometry(balloon[0])
-        self.assertLess(abs(left + width - icon_x), 60)
-        self.assertLess(top, icon_y + 40)
+        assert_at_the_icon(self, s, balloon[0])
 
         started = time.monotonic()
         self.assertEqual(s.run_zinpod(timeout=5), 0)
@@ -34,6 +45,26 @@ class StartupTest(ZinpodTestCase):
         self.assertEqual(len(s.docked_icons()), 1)
         self.assertIsNone(s.main_window())
         self.assertIsNone(s.zinpod.poll(), "the first instance runs on")
+
+        s.click_at(*centre(s.geometry(balloon[0])))
+        wait_for(lambda: not s.is_viewable(balloon[0]), what="the balloon closed by a click")
+        self.assertEqual(len(s.docked_icons()), 1)
+
+    def test_a_tray_that_embeds_late_gets_the_icon_unseen_until_then_and_the_balloon_after_it(self):
+        s = self.session(tray=False)
+        with s.map_notices(None, children=True) as on_the_root:
+            s.start_fake_tray(1.5)
+            s.start_zinpod(wait_docked=False)
+            # No tray holds the icon within the bound: the window shows meanwhile.
+            window = wait_for(lambda: s.main_window(), what="the main window")
+            icon = wait_for(lambda: s.docked_icons(), timeout=10, what="the icon embedded late")[0]
+            balloon = wait_for(lambda: [w for w in s.windows(cls="zinpod") if w not in (icon, window)],
+                               what="the balloon once the icon is embedded")[0]
+            on_the_root.read()
+        self.assertNotIn(icon, on_the_root.mapped_windows, "the icon's window never stood on the desktop")
+        clients = s.x("xprop", "-root", "_NET_CLIENT_LIST")
+        self.assertNotIn(icon, [int(w, 16) for w in re.findall(r"0x[0-9a-f]+", clients)], "no taskbar entry")
+        assert_at_the_icon(self, s, balloon)
 
     def test_termination_signals_end_cleanly_and_take_the_icon_away(self):
         s = self.session()

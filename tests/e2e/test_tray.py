@@ -1,6 +1,6 @@
-"""The tray icon and its menu on a real XEmbed tray: opening the menu, quick copies,
-opening, closing and quitting, and a tray host that comes back; and "열기" under a
-window manager that keeps each new window iconic until it has framed it."""
+"""The tray icon and its menu on a real XEmbed tray: opening the menu at the pointer,
+quick copies, opening, closing and quitting, and a tray host that comes back; and "열기"
+under a window manager that keeps each new window iconic until it has framed it."""
 
 import time
 
@@ -12,19 +12,25 @@ class TrayTest(ZinpodTestCase):
         self.s = self.session()
         self.s.start_zinpod()
 
-    def test_left_and_right_press_open_the_menu_and_a_click_outside_closes_it(self):
+    def test_left_and_right_press_open_the_menu_at_the_pointer_and_a_click_outside_closes_it(self):
         s = self.s
         for button in (1, 3):
             with self.subTest(button=button):
-                s.open_tray_menu(button)
+                x, y = s.icon_centre()
+                left, top, width, _ = s.geometry(s.open_tray_menu(button)[0])
+                self.assertLessEqual(abs(top - y), 2, "at the pointer's height")
+                self.assertTrue(left <= x <= left + width, "over the pointer")
                 s.click_at(300, 400)
                 wait_for(lambda: not s.menu_windows(), what="the menu closed")
         self.assertIsNone(s.main_window())
 
-    def test_double_click_runs_no_item(self):
+    def test_a_middle_press_does_nothing_and_a_double_click_runs_no_item(self):
         s = self.s
         x, y = s.icon_centre()
         s.xdotool("mousemove", str(x), str(y))
+        s.xdotool("click", "2")
+        time.sleep(0.5)
+        self.assertEqual(s.menu_windows(), [], "no menu")
         s.xdotool("click", "--repeat", "2", "--delay", "80", "1")
         time.sleep(0.5)
         self.assertIsNone(s.main_window())
@@ -53,13 +59,15 @@ class TrayTest(ZinpodTestCase):
         self.assertEqual(s.zinpod.wait(timeout=5), 0)
         wait_for(lambda: not s.docked_icons(), what="the icon gone")
 
-    def test_the_icon_comes_back_when_the_tray_host_does(self):
+    def test_the_icon_comes_back_each_time_the_tray_host_does(self):
         s = self.s
-        for _ in range(5):
+        for _ in range(20):
             s.stop_tray()
             s.start_tray()
             wait_for(lambda: len(s.docked_icons()) == 1, what="the icon docked again")
         self.assertIsNone(s.zinpod.poll())
+        s.open_tray_menu()  # the icon of the last dock takes the clicks
+        s.key("Escape")
 
 
 class FramingSession(Session):

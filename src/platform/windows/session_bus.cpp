@@ -3,6 +3,4 @@
 // Windows has no session bus; its notification area is the tray.
 void settleSessionBus() {}
 
-void keepToolkitTrayOffSessionBus() {}
-
 void keepToolkitAccessibilityBounded() {}

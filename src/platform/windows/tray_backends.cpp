@@ -1,4 +1,4 @@
-#include "platform/docked_tray_icon.h"
+#include "platform/windows/docked_tray_icon.h"
 
 // Windows has its notification area, and no bus to register with.
 std::vector<TrayBackend*> makeTrayBackends(QObject* parent)

@@ -4,10 +4,8 @@
 #include "platform/linux/dbus/session_bus_connection.h"
 #include "platform/linux/x11/x11_accessibility_bus.h"
 
-#include <QDBusAbstractAdaptor>
-#include <QDBusInterface>
 #include <QDBusPendingCallWatcher>
-#include <QMetaClassInfo>
+#include <QDBusVariant>
 #include <QPointer>
 #include <algorithm>
 #include <array>
@@ -30,6 +28,11 @@ constexpr auto kAnswerWait = std::chrono::seconds(1);
 constexpr int kCallTimeoutMs = 1000;
 // An address no connection can be made to: libdbus and so the toolkit give up at once.
 constexpr const char* kNoBus = "disabled:";
+// The bus itself, which answers its own questions at once, and its word for a call that
+// had no answer in time.
+constexpr const char* kBusService = "org.freedesktop.DBus";
+constexpr const char* kBusPath = "/org/freedesktop/DBus";
+constexpr const char* kNoReply = "org.freedesktop.DBus.Error.NoReply";
 // Where the toolkit's accessibility bridge finds the accessibility bus, and what it
 // reads there first, in its order.
 constexpr const char* kA11yService = "org.a11y.Bus";
@@ -39,16 +42,27 @@ constexpr std::array<const char*, 2> kA11yEnabledProperties{"ScreenReaderEnabled
 // Where the session bus answers; empty without one.
 std::string busAddress;
 
-// A question to the accessibility bus' service, asked at once, so that several go
-// side by side; the toolkit starts no service either.
+// The bus left a question to itself unanswered for the whole of its bound: from now
+// on it counts as none, for Zinpod, for the toolkit's accessibility bridge if it has
+// not started yet, and for the programs started from here.
+void leaveSilentBus()
+{
+    busAddress.clear();
+    setenv("DBUS_SESSION_BUS_ADDRESS", kNoBus, 1);
+    setenv("AT_SPI_BUS_ADDRESS", kNoBus, 0);
+}
+
+// A question to the accessibility bus' service, or to the bus itself, asked at once, so
+// that several go side by side; the toolkit starts no service either.
 class ServiceQuestion
 {
 public:
     ServiceQuestion(const QDBusConnection& bus, const char* interface, const char* member,
-                    const QVariantList& arguments, Clock::time_point deadline)
+                    const QVariantList& arguments, Clock::time_point deadline,
+                    const char* service = kA11yService, const char* path = kA11yPath)
     {
         QDBusMessage call =
-            QDBusMessage::createMethodCall(QLatin1String(kA11yService), QLatin1String(kA11yPath),
+            QDBusMessage::createMethodCall(QLatin1String(service), QLatin1String(path),
                                            QLatin1String(interface), QLatin1String(member));
         call.setArguments(arguments);
         call.setAutoStartService(false);
@@ -64,8 +78,7 @@ public:
     {
         if (pending)
             pending->waitForFinished();
-        const bool silent =
-            !reply || reply->errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply");
+        const bool silent = !reply || reply->errorName() == QLatin1String(kNoReply);
         return silent ? std::nullopt : reply;
     }
 
@@ -73,22 +86,6 @@ private:
     QObject context;
     QPointer<QDBusPendingCallWatcher> pending;
     std::optional<QDBusMessage> reply;
-};
-
-// The watcher's interface without its members.
-class WatcherStandIn : public QDBusAbstractAdaptor
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_CLASSINFO("D-Bus Introspection", "<interface name=\"org.kde.StatusNotifierWatcher\"/>")
-
-public:
-    explicit WatcherStandIn(QObject* object) : QDBusAbstractAdaptor(object) {}
-
-    static QString interface()
-    {
-        return QString::fromLatin1(staticMetaObject.classInfo(0).value());
-    }
 };
 
 } // namespace
@@ -115,28 +112,6 @@ void settleSessionBus()
     setenv("DBUS_SESSION_BUS_ADDRESS", busAddress.empty() ? kNoBus : busAddress.c_str(), 1);
 }
 
-// Qt's tray icon asks, once, when the first icon is made, whether the session's
-// StatusNotifierWatcher has a host, and if so puts every icon on the bus for good: it
-// then never docks in an X11 tray, not even when that host goes (and it asks the
-// watcher without a bound). Zinpod has its own StatusNotifierItem, so Qt's icon stays
-// an X11 one: Qt reads the watcher's interface from its cache of interfaces, which is
-// filled here from a stand-in of ours that has no such property, without a call to
-// any other program.
-void keepToolkitTrayOffSessionBus()
-{
-    QDBusConnection bus = ownSessionBus();
-    if (!bus.isConnected())
-        return;
-    const QString path = QStringLiteral("/ZinpodWatcherStandIn");
-    QObject standIn;
-    new WatcherStandIn(&standIn);
-    if (!bus.registerObject(path, &standIn, QDBusConnection::ExportAdaptors))
-        return;
-    // NOLINTNEXTLINE(bugprone-unused-raii): made only for the cache entry it leaves
-    QDBusInterface(bus.baseService(), path, WatcherStandIn::interface(), bus);
-    bus.unregisterObject(path);
-}
-
 // Qt's accessibility bridge connects to the bus the user gives it, or else asks the
 // accessibility bus' service whether it is on and connects to the bus the service
 // names and to the one named on the X server, each time waiting without a bound (25 s
@@ -158,6 +133,10 @@ void keepToolkitAccessibilityBounded()
     if (!bus.isConnected())
         return;
     const bool alwaysOn = qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+    // The toolkit asks the bus first whether the service is there, and the service
+    // nothing when it is not; the service is asked beside it whether it is on.
+    ServiceQuestion there(bus, kBusService, "NameHasOwner", {QLatin1String(kA11yService)}, deadline,
+                          kBusService, kBusPath);
     std::vector<std::unique_ptr<ServiceQuestion>> onQuestions;
     for (const char* property : kA11yEnabledProperties) {
         if (!alwaysOn)
@@ -169,14 +148,17 @@ void keepToolkitAccessibilityBounded()
     // The bridge connects to the bus named on the X server whether or not it is on;
     // the X server is asked while the service answers.
     const std::string published = x11AccessibilityBusAddress();
+    const std::optional<QDBusMessage> thereAnswer = there.answer();
+    if (!thereAnswer)
+        return keepOff();
+    const bool serviceThere = thereAnswer->arguments().value(0).toBool();
     bool enabled = alwaysOn;
     for (const std::unique_ptr<ServiceQuestion>& question : onQuestions) {
+        if (!serviceThere)
+            break;
         const std::optional<QDBusMessage> answer = question->answer();
         if (!answer)
             return keepOff();
-        // With no service there, the toolkit asks nothing more either.
-        if (answer->errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown"))
-            break;
         enabled = answer->arguments().value(0).value<QDBusVariant>().variant().toBool();
         if (enabled)
             break;
@@ -188,6 +170,13 @@ void keepToolkitAccessibilityBounded()
     };
     if (!answers(published))
         return keepOff();
+    // Without the service the bridge would ask the bus once more, waiting 25 s for a bus
+    // that stops answering now, before it connects to that bus: it is given the bus at
+    // once, or none. A service that comes later is not followed.
+    if (!serviceThere) {
+        setenv("AT_SPI_BUS_ADDRESS", published.empty() ? kNoBus : published.c_str(), 1);
+        return;
+    }
     if (!enabled)
         return;
     const std::optional<QDBusMessage> named =
@@ -213,12 +202,14 @@ QDBusPendingCallWatcher* callWithin(const QDBusConnection& bus, const QDBusMessa
         answerBy.isForever() ? kCallTimeoutMs
                              : int(std::clamp<qint64>(answerBy.remainingTime(), 1, kCallTimeoutMs));
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call, timeoutMs), context);
+    const bool toTheBus = call.service() == QLatin1String(kBusService);
     QObject::connect(pending, &QDBusPendingCallWatcher::finished, context,
-                     [answered = std::move(answered)](QDBusPendingCallWatcher* finished) {
-                         answered(finished->reply());
+                     [answered = std::move(answered), toTheBus](QDBusPendingCallWatcher* finished) {
+                         const QDBusMessage answer = finished->reply();
+                         if (toTheBus && answer.errorName() == QLatin1String(kNoReply))
+                             leaveSilentBus();
+                         answered(answer);
                          finished->deleteLater();
                      });
     return pending;
 }
-
-#include "session_bus.moc"

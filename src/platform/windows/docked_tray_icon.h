@@ -1,6 +1,5 @@
-// The icon as a window docked in the desktop's tray, through Qt: an X11 XEmbed
-// tray, or Windows' notification area. Qt docks it again whenever such a tray
-// comes (Windows' "TaskbarCreated"), and draws the balloon itself.
+// The icon in Windows' notification area, through Qt, which adds it again whenever
+// the taskbar is made anew ("TaskbarCreated") and draws the balloon itself.
 #pragma once
 
 #include "platform/tray_backend.h"
@@ -15,14 +14,14 @@ public:
     void setIcon(const QIcon& icon) override;
     // The program opens its own menu at every click.
     void setMenu(QMenu*) override {}
-    bool isHosted() const override;
+    // Windows always has its notification area, which places an icon as it is added.
+    bool isHosted() const override { return true; }
     void setVisible(bool visible) override;
     void showMessage(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon kind,
                      int timeoutMs) override;
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
-    void waitUntilPlaced();
 
     QSystemTrayIcon icon;
 };
