@@ -3,13 +3,12 @@
 // it fits, else to the left; and on the screen wherever the icon is.
 #pragma once
 
-#include "core/menu_anchor.h"
+#include "core/geometry.h"
 
 namespace balloon_place {
 
-// The same screen coordinates as the menu's, which opens at the same icon.
-using Point = menu_anchor::Point;
-using Rect = menu_anchor::Rect;
+using geometry::Point;
+using geometry::Rect;
 
 // The arrow: how far it reaches out of the box, how wide it is where it meets the box,
 // and how far its tip stands from the box's near side.

@@ -1,5 +1,7 @@
 #include "platform/linux/tray_balloon.h"
 
+#include "platform/qt_geometry.h"
+
 #include <QBitmap>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -39,8 +41,8 @@ QRect screenAt(QPoint point)
 } // namespace
 
 TrayBalloon::TrayBalloon(const QString& title, const QString& text,
-                         QSystemTrayIcon::MessageIcon kind, int timeoutMs)
-    : QWidget(nullptr, Qt::ToolTip), timeoutMs(timeoutMs)
+                         QSystemTrayIcon::MessageIcon kind, int shownForMs)
+    : QWidget(nullptr, Qt::ToolTip), timeoutMs(shownForMs)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -79,13 +81,12 @@ void TrayBalloon::showAt(const QRect& icon)
     using balloon_place::kArrowLength;
     const QSize box = sizeHint();
     const QRect screen = screenAt(icon.center());
-    placement = balloon_place::place({icon.x(), icon.y(), icon.width(), icon.height()}, box.width(),
-                                     box.height() + kArrowLength,
+    placement = balloon_place::place(toRect(icon), box.width(), box.height() + kArrowLength,
                                      {screen.x(), screen.y(), screen.width(), screen.height()});
     const int arrowTop = placement.arrowOnTop ? kArrowLength : 0;
     setContentsMargins(0, arrowTop, 0, kArrowLength - arrowTop);
     layout()->activate();
-    setGeometry(QRect(QPoint(placement.topLeft.x, placement.topLeft.y), size()));
+    setGeometry(QRect(toQPoint(placement.topLeft), size()));
 
     QBitmap shape(size());
     shape.fill(Qt::color0);

@@ -14,7 +14,7 @@ class TrayBalloon : public QWidget
 {
 public:
     TrayBalloon(const QString& title, const QString& text, QSystemTrayIcon::MessageIcon kind,
-                int timeoutMs);
+                int shownForMs);
 
     // Shows it beside `icon` on the screen there, the arrow pointing at it.
     void showAt(const QRect& icon);

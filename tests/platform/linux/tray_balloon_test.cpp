@@ -11,9 +11,9 @@ class TrayBalloonTest : public QObject
 {
     Q_OBJECT
 
-    static QPointer<TrayBalloon> shownAt(const QRect& icon, int timeoutMs = 10000)
+    static TrayBalloon* shownAt(const QRect& icon, int timeoutMs = 10000)
     {
-        QPointer<TrayBalloon> balloon =
+        auto* balloon =
             new TrayBalloon(QStringLiteral("진포드 V2.0"),
                             QStringLiteral("유니코드 문자와 이모티콘 입력을 도와드립니다."),
                             QSystemTrayIcon::Information, timeoutMs);
@@ -43,7 +43,7 @@ private slots:
     {
         QFETCH(QRect, icon);
         QFETCH(bool, below);
-        const QPointer<TrayBalloon> balloon = shownAt(icon);
+        const TrayBalloon* balloon = shownAt(icon);
         const QRect placed = balloon->geometry();
         QVERIFY(QGuiApplication::primaryScreen()->geometry().contains(placed));
         QVERIFY(!placed.intersects(icon));
@@ -53,17 +53,19 @@ private slots:
 
     void aClickTakesItAway()
     {
-        const QPointer<TrayBalloon> balloon = shownAt(QRect(100, 1, 22, 22));
+        TrayBalloon* balloon = shownAt(QRect(100, 1, 22, 22));
+        const QPointer<TrayBalloon> shown(balloon);
         QVERIFY(balloon->isVisible());
         QTest::mouseClick(balloon, Qt::LeftButton, {}, balloon->rect().center());
-        QTRY_VERIFY(balloon.isNull());
+        QTRY_VERIFY(shown.isNull());
     }
 
     void itsTimeOutTakesItAway()
     {
-        const QPointer<TrayBalloon> balloon = shownAt(QRect(100, 1, 22, 22), 50);
+        const TrayBalloon* balloon = shownAt(QRect(100, 1, 22, 22), 50);
+        const QPointer<const TrayBalloon> shown(balloon);
         QVERIFY(balloon->isVisible());
-        QTRY_VERIFY(balloon.isNull());
+        QTRY_VERIFY(shown.isNull());
     }
 };
 

@@ -13,8 +13,8 @@ constexpr QSize kAskedSize(22, 22);
 
 } // namespace
 
-TrayIconWindow::TrayIconWindow(xcb_connection_t* connection, const QIcon& icon, bool translucent)
-    : connection(connection), picture(icon), translucent(translucent)
+TrayIconWindow::TrayIconWindow(xcb_connection_t* server, const QIcon& icon, bool withAlphaVisual)
+    : connection(server), picture(icon), translucent(withAlphaVisual)
 {
     setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint |
              Qt::WindowDoesNotAcceptFocus);

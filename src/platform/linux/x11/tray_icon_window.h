@@ -17,7 +17,7 @@ class TrayIconWindow : public QRasterWindow
 
 public:
     // `translucent`: the tray takes icons with an alpha channel.
-    TrayIconWindow(xcb_connection_t* connection, const QIcon& icon, bool translucent);
+    TrayIconWindow(xcb_connection_t* server, const QIcon& icon, bool withAlphaVisual);
 
     void setIcon(const QIcon& icon);
     // Where the icon stands on the screen, as the X server says (the toolkit does not
