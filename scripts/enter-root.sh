@@ -57,7 +57,18 @@ fi
 # command leaves behind; when it ends, every process left in the namespace ends.
 root=$2 in_place=$3 network=$4 workdir=$5
 shift 5
-$network || ip link set lo up
+# Loopback's addresses do not count for getaddrinfo's AI_ADDRCONFIG, which libdbus
+# uses: asked for one family (the family=ipv4 that dbus-daemon puts in the TCP address
+# it prints), it finds no address at all, not even for 127.0.0.1, so no TCP bus could
+# listen on "localhost" or be reached. An address from the documentation ranges beside
+# each of loopback's makes it a machine on a network that routes nowhere.
+if ! $network; then
+    ip link set lo up
+    ip address add 192.0.2.1/32 dev lo
+    if [ -n "$(ip -6 address show dev lo)" ]; then
+        ip address add 2001:db8::1/128 dev lo
+    fi
+fi
 # The new root on a tmpfs of the run's own, mounted over a directory of the cache
 # (each run's is its own: its mount namespace is).
 scratch=$cache/mnt

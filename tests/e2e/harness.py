@@ -454,16 +454,18 @@ def start_bus(directory, env, timeout=10, services=(), anonymous=False, own_serv
     with open(config, "w") as f:
         f.write(BUS_CONFIG.format(listen=listen or f"unix:dir={directory}", more=more))
     read_end, write_end = os.pipe()
-    daemon = subprocess.Popen(["dbus-daemon", "--config-file", config, "--nofork", "--print-address",
-                               str(write_end)], pass_fds=[write_end], env=env, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        # The daemon writes its address in one line once it listens.
-        address = pipe.readline().strip() if select.select([pipe], [], [], timeout)[0] else ""
-    if not address:
-        end_process(daemon)
-        raise AssertionError("dbus-daemon did not start")
+    with open(os.path.join(directory, "bus.log"), "w+") as log:
+        daemon = subprocess.Popen(["dbus-daemon", "--config-file", config, "--nofork", "--print-address",
+                                   str(write_end)], pass_fds=[write_end], env=env, stdout=subprocess.DEVNULL,
+                                  stderr=log)
+        os.close(write_end)
+        with os.fdopen(read_end) as pipe:
+            # The daemon writes its address in one line once it listens.
+            address = pipe.readline().strip() if select.select([pipe], [], [], timeout)[0] else ""
+        if not address:
+            end_process(daemon)
+            log.seek(0)
+            raise AssertionError(f"dbus-daemon did not start: {log.read().strip()}")
     return daemon, address
 
 

@@ -180,11 +180,15 @@ std::vector<menu_call::Property> propertyListOf(const QAction* action)
     return action ? menu_call::propertiesOf(factsOf(action)) : menu_call::rootProperties();
 }
 
-QVariantMap propertiesOf(const QAction* action)
+// Those of them that a host asks for by name; all where it names none.
+QVariantMap propertiesOf(const QAction* action, const QStringList& names)
 {
     QVariantMap properties;
-    for (const menu_call::Property property : propertyListOf(action))
-        properties.insert(propertyName(property), valueOf(property, action));
+    for (const menu_call::Property property : propertyListOf(action)) {
+        const QString name = propertyName(property);
+        if (names.isEmpty() || names.contains(name))
+            properties.insert(name, valueOf(property, action));
+    }
     return properties;
 }
 
@@ -199,8 +203,9 @@ Q_DECLARE_METATYPE(MenuIds)
 // An item's id is its place in a walk of the tree. Items added, removed or changed
 // (the quick-copy submenus are filled after the tray may have asked) make a new
 // revision, which the tray is told of once per turn of the event loop. Any client on
-// the bus may call: every argument is taken for what it is, and a call's work is
-// bounded by the menu's size.
+// the bus may call: every argument is taken for what it is, a call's work is bounded
+// by the menu's size, and an id that names nothing is answered as libdbusmenu
+// answers it, mostly with an error.
 class DBusMenuAdaptor : public QDBusAbstractAdaptor
 {
     Q_OBJECT
@@ -238,24 +243,27 @@ public:
     QStringList iconThemePath() const { return {}; }
 
 public slots:
-    uint GetLayout(int parentId, int recursionDepth, const QStringList&, MenuLayout& layout)
+    uint GetLayout(int parentId, int recursionDepth, const QStringList& propertyNames,
+                   MenuLayout& layout)
     {
-        // Any depth below 0 asks for the whole tree.
-        layout = layoutOf(walk(), parentId, std::max(recursionDepth, -1));
+        const std::vector<QAction*> actions = walk();
+        if (!namesEntry(actions, parentId))
+            refusedAsUnknown(parentId);
+        else // any depth below 0 asks for the whole tree
+            layout = layoutOf(actions, parentId, std::max(recursionDepth, -1), propertyNames);
         return revision;
     }
 
-    QList<ItemProperties> GetGroupProperties(const MenuIds& ids, const QStringList&)
+    // As libdbusmenu answers: an id that names no item is left out.
+    QList<ItemProperties> GetGroupProperties(const MenuIds& ids, const QStringList& propertyNames)
     {
         const std::vector<QAction*> actions = walk();
         QList<ItemProperties> items;
         if (refusedAsOversized(ids, actions))
             return items;
         for (int id : ids.entries) {
-            if (menu_call::namesRoot(id))
-                items.append({id, propertiesOf(nullptr)});
-            else if (const QAction* action = actionOf(actions, id))
-                items.append({id, propertiesOf(action)});
+            if (namesEntry(actions, id))
+                items.append({id, propertiesOf(actionOf(actions, id), propertyNames)});
         }
         return items;
     }
@@ -264,10 +272,10 @@ public slots:
     // for a property the item does not have.
     QDBusVariant GetProperty(int id, const QString& name)
     {
-        const QAction* action = actionOf(walk(), id);
-        if (!action && !menu_call::namesRoot(id))
-            return refused(
-                QStringLiteral("The ID supplied %1 does not refer to a menu item we have").arg(id));
+        const std::vector<QAction*> actions = walk();
+        if (!namesEntry(actions, id))
+            return refusedAsUnknown(id);
+        const QAction* action = actionOf(actions, id);
         const std::optional<menu_call::Property> property =
             menu_call::propertyNamed(name.toStdString());
         const std::vector<menu_call::Property> properties = propertyListOf(action);
@@ -281,9 +289,11 @@ public slots:
 
     void Event(int id, const QString& eventId, const QDBusVariant&, uint)
     {
-        handle(walk(), id, eventId);
+        if (!handle(walk(), id, eventId))
+            refusedAsUnknown(id);
     }
 
+    // The ids that name no item; an error where none does.
     QList<int> EventGroup(const MenuEvents& events)
     {
         const std::vector<QAction*> actions = walk();
@@ -294,14 +304,30 @@ public slots:
             if (!handle(actions, event.id, event.eventId))
                 unknown.append(event.id);
         }
+        refuseWhereNoneKnown(unknown, events.entries.size());
         return unknown;
     }
 
-    bool AboutToShow(int) { return false; }
-
-    QList<int> AboutToShowGroup(const MenuIds&, QList<int>& unknown)
+    // The menu never changes as it opens.
+    bool AboutToShow(int id)
     {
+        if (!namesEntry(walk(), id))
+            refusedAsUnknown(id);
+        return false;
+    }
+
+    // None to update, and the ids that name no item; an error where none does.
+    QList<int> AboutToShowGroup(const MenuIds& ids, QList<int>& unknown)
+    {
+        const std::vector<QAction*> actions = walk();
         unknown.clear();
+        if (refusedAsOversized(ids, actions))
+            return {};
+        for (int id : ids.entries) {
+            if (!namesEntry(actions, id))
+                unknown.append(id);
+        }
+        refuseWhereNoneKnown(unknown, ids.entries.size());
         return {};
     }
 
@@ -344,6 +370,25 @@ private:
         return {};
     }
 
+    // In libdbusmenu's words.
+    QDBusVariant refusedAsUnknown(int id)
+    {
+        return refused(
+            QStringLiteral("The ID supplied %1 does not refer to a menu item we have").arg(id));
+    }
+
+    // A group of which no id names an item, an empty one too, is answered with an error.
+    void refuseWhereNoneKnown(const QList<int>& unknown, qsizetype asked)
+    {
+        if (unknown.size() < asked)
+            return;
+        QStringList ids;
+        for (int id : unknown)
+            ids.append(QString::number(id));
+        refused(QStringLiteral("The IDs supplied '[%1]' do not refer to any menu items we have")
+                    .arg(ids.join(QLatin1String(", "))));
+    }
+
     // Every action below the menu, depth first: action k has id k + 1.
     std::vector<QAction*> walk() const
     {
@@ -365,19 +410,26 @@ private:
     // False for an id that names no item.
     static bool handle(const std::vector<QAction*>& actions, int id, const QString& eventId)
     {
-        QAction* action = actionOf(actions, id);
-        if (!menu_call::namesRoot(id) && !action)
+        if (!namesEntry(actions, id))
             return false;
+        QAction* action = actionOf(actions, id);
         // After the reply: the item's action may open a modal window.
         if (action && !action->menu() && eventId == QLatin1String("clicked"))
             QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
         return true;
     }
 
+    // The item's action; none for the root and for an id that names nothing.
     static QAction* actionOf(const std::vector<QAction*>& actions, int id)
     {
         const std::optional<std::size_t> index = menu_call::itemIndex(id, actions.size());
         return index ? actions[*index] : nullptr;
+    }
+
+    // Whether `id` names the root or an item.
+    static bool namesEntry(const std::vector<QAction*>& actions, int id)
+    {
+        return menu_call::namesRoot(id) || actionOf(actions, id);
     }
 
     static int idOf(const std::vector<QAction*>& actions, const QAction* action)
@@ -386,24 +438,18 @@ private:
         return int(found - actions.begin()) + 1;
     }
 
-    MenuLayout layoutOf(const std::vector<QAction*>& actions, int id, int depth) const
+    // The entry of `id`, which names the root or an item.
+    MenuLayout layoutOf(const std::vector<QAction*>& actions, int id, int depth,
+                        const QStringList& propertyNames) const
     {
-        MenuLayout layout{id, {}, {}};
-        const QMenu* submenu = menu;
-        if (!menu_call::namesRoot(id)) {
-            QAction* action = actionOf(actions, id);
-            if (!action)
-                return layout;
-            layout.properties = propertiesOf(action);
-            submenu = action->menu();
-        } else {
-            layout.properties = propertiesOf(nullptr);
-        }
+        const QAction* action = actionOf(actions, id);
+        MenuLayout layout{id, propertiesOf(action, propertyNames), {}};
+        const QMenu* submenu = action ? action->menu() : menu.data();
         if (!submenu || depth == 0)
             return layout;
         for (QAction* child : submenu->actions())
-            layout.children.append(
-                layoutOf(actions, idOf(actions, child), depth < 0 ? depth : depth - 1));
+            layout.children.append(layoutOf(actions, idOf(actions, child),
+                                            depth < 0 ? depth : depth - 1, propertyNames));
         return layout;
     }
 

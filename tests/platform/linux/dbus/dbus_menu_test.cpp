@@ -1,6 +1,7 @@
 // A menu offered as com.canonical.dbusmenu on a private bus, called by a client as
 // any program on the session bus may call it: every call is answered, with a value
-// or an error, and a group larger than the menu is refused without being handled.
+// or an error, as libdbusmenu answers it, and a group larger than the menu is refused
+// without being handled.
 #include "platform/linux/dbus/dbus_menu.h"
 #include "private_bus.h"
 
@@ -42,14 +43,21 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, HostEvent&)
 
 namespace {
 
-// The entries of a layout, (ia{sv}av) with its children nested as variants.
-int entriesOf(const QDBusArgument& layout)
+// An entry as "id:name,name", its properties' names in order.
+QString entryOf(int id, const QVariantMap& properties)
+{
+    return QString::number(id) + QLatin1Char(':') + properties.keys().join(QLatin1Char(','));
+}
+
+// The entries of a layout, (ia{sv}av) with its children nested as variants, in a walk
+// of the tree.
+QStringList entriesOf(const QDBusArgument& layout)
 {
     int id = 0;
     QVariantMap properties;
     layout.beginStructure();
     layout >> id >> properties;
-    int entries = 1;
+    QStringList entries{entryOf(id, properties)};
     layout.beginArray();
     while (!layout.atEnd()) {
         QDBusVariant child;
@@ -59,6 +67,43 @@ int entriesOf(const QDBusArgument& layout)
     layout.endArray();
     layout.endStructure();
     return entries;
+}
+
+// The entries of a group's properties, a(ia{sv}).
+QStringList groupEntriesOf(const QDBusArgument& group)
+{
+    QStringList entries;
+    group.beginArray();
+    while (!group.atEnd()) {
+        int id = 0;
+        QVariantMap properties;
+        group.beginStructure();
+        group >> id >> properties;
+        group.endStructure();
+        entries.append(entryOf(id, properties));
+    }
+    group.endArray();
+    return entries;
+}
+
+// A reply as its values, a boolean as such and a list of ids as "[1, 2]"; an error as
+// its name.
+QString answerOf(const QDBusMessage& reply)
+{
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return reply.errorName();
+    QStringList values;
+    for (const QVariant& value : reply.arguments()) {
+        if (value.metaType() == QMetaType::fromType<bool>()) {
+            values.append(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+            continue;
+        }
+        QStringList ids;
+        for (int id : qdbus_cast<QList<int>>(value))
+            ids.append(QString::number(id));
+        values.append(QLatin1Char('[') + ids.join(QLatin1String(", ")) + QLatin1Char(']'));
+    }
+    return values.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -85,16 +130,18 @@ class DBusMenuTest : public QObject
         return pending.reply();
     }
 
-    // A group of `count` clicks on the first item.
-    static QVariant clicks(int count)
+    // A group of clicks, one on each of `ids`.
+    static QVariant clicks(const QList<int>& ids)
     {
         QDBusArgument group;
         group.beginArray(QMetaType::fromType<HostEvent>());
-        for (int i = 0; i < count; ++i)
-            group << HostEvent{1, QStringLiteral("clicked")};
+        for (int id : ids)
+            group << HostEvent{id, QStringLiteral("clicked")};
         group.endArray();
         return QVariant::fromValue(group);
     }
+
+    static QVariant idList(const QList<int>& ids) { return QVariant::fromValue(ids); }
 
 private slots:
     void initTestCase()
@@ -125,20 +172,24 @@ private slots:
         bus.stop();
     }
 
-    // The menu: root; one, sub (two, three), separator.
+    // The menu: root 0; one 1, sub 2 (two 3, three 4), separator 5.
+    // A layout for every depth below the root or an item; an error where the id names
+    // neither.
     void everyParentAndDepthIsAnswered_data()
     {
         QTest::addColumn<int>("parent");
         QTest::addColumn<int>("depth");
-        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("entries"); // 0: refused
         QTest::newRow("the whole tree") << 0 << -1 << 6;
         QTest::newRow("the lowest depth") << 0 << INT_MIN << 6;
         QTest::newRow("the highest depth") << 0 << INT_MAX << 6;
         QTest::newRow("the root alone") << 0 << 0 << 1;
         QTest::newRow("one level") << 0 << 1 << 4;
         QTest::newRow("a submenu") << 2 << INT_MIN << 3;
-        QTest::newRow("the lowest id") << INT_MIN << INT_MIN << 1;
-        QTest::newRow("the highest id") << INT_MAX << INT_MAX << 1;
+        QTest::newRow("an item") << 1 << -1 << 1;
+        QTest::newRow("just beyond the menu") << 6 << -1 << 0;
+        QTest::newRow("the lowest id") << INT_MIN << INT_MIN << 0;
+        QTest::newRow("the highest id") << INT_MAX << INT_MAX << 0;
     }
 
     void everyParentAndDepthIsAnswered()
@@ -148,8 +199,104 @@ private slots:
         QFETCH(int, entries);
         const QDBusMessage reply =
             call(QStringLiteral("GetLayout"), {parent, depth, QStringList()});
+        if (entries == 0) {
+            QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+            return;
+        }
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
-        QCOMPARE(entriesOf(reply.arguments().at(1).value<QDBusArgument>()), entries);
+        QCOMPARE(entriesOf(reply.arguments().at(1).value<QDBusArgument>()).size(), entries);
+    }
+
+    // The properties a host names, those of them an entry has; all where it names none.
+    // A layout and a group tell the same, the group leaving out what names no item.
+    void theLayoutAndAGroupHoldThePropertiesAskedFor_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("none named") << QStringList() << QStringList{"0:children-display",
+                                                                    "1:label",
+                                                                    "2:children-display,label",
+                                                                    "3:label",
+                                                                    "4:label",
+                                                                    "5:type"};
+        QTest::newRow("the label")
+            << QStringList{"label"}
+            << QStringList{"0:", "1:label", "2:label", "3:label", "4:label", "5:"};
+        QTest::newRow("the label and the type")
+            << QStringList{"type", "label"}
+            << QStringList{"0:", "1:label", "2:label", "3:label", "4:label", "5:type"};
+        QTest::newRow("one no item has")
+            << QStringList{"icon-name"} << QStringList{"0:", "1:", "2:", "3:", "4:", "5:"};
+    }
+
+    void theLayoutAndAGroupHoldThePropertiesAskedFor()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, entries);
+        const QDBusMessage layout = call(QStringLiteral("GetLayout"), {0, -1, names});
+        QCOMPARE(layout.type(), QDBusMessage::ReplyMessage);
+        QCOMPARE(entriesOf(layout.arguments().at(1).value<QDBusArgument>()), entries);
+        // No longer than the menu: item 4 is left out for an id that names nothing.
+        const QDBusMessage group =
+            call(QStringLiteral("GetGroupProperties"), {idList({0, 1, 2, 9, 3, 5}), names});
+        QCOMPARE(group.type(), QDBusMessage::ReplyMessage);
+        entries.removeIf(
+            [](const QString& entry) { return entry.startsWith(QLatin1String("4:")); });
+        QCOMPARE(groupEntriesOf(group.arguments().at(0).value<QDBusArgument>()), entries);
+    }
+
+    // As libdbusmenu answers: an event or an opening on the root or an item is taken,
+    // on an id that names neither refused; a group answers with the ids that name
+    // nothing, and is refused where none names anything. Only what is taken is handled.
+    void everyEventAndOpeningIsTakenOrRefused_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("triggered"); // of item 1
+        const QString refused = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+        const QVariant noData = QVariant::fromValue(QDBusVariant(0));
+        const auto event = [&](int id, const char* eventId) {
+            return QVariantList{id, QString::fromLatin1(eventId), noData, 0u};
+        };
+        QTest::newRow("a click") << "Event" << event(1, "clicked") << "" << 1;
+        QTest::newRow("the root opened") << "Event" << event(0, "opened") << "" << 0;
+        QTest::newRow("a click beyond the menu") << "Event" << event(6, "clicked") << refused << 0;
+        QTest::newRow("the lowest id") << "Event" << event(INT_MIN, "hovered") << refused << 0;
+        QTest::newRow("a group of known ids")
+            << "EventGroup" << QVariantList{clicks({1, 0, 5})} << "[]" << 1;
+        QTest::newRow("a group with unknown ids")
+            << "EventGroup" << QVariantList{clicks({9, 1, -1})} << "[9, -1]" << 1;
+        QTest::newRow("a group of unknown ids")
+            << "EventGroup" << QVariantList{clicks({6, INT_MAX})} << refused << 0;
+        QTest::newRow("an empty group") << "EventGroup" << QVariantList{clicks({})} << refused << 0;
+        QTest::newRow("a submenu to show") << "AboutToShow" << QVariantList{2} << "false" << 0;
+        QTest::newRow("the root to show") << "AboutToShow" << QVariantList{0} << "false" << 0;
+        QTest::newRow("nothing to show") << "AboutToShow" << QVariantList{6} << refused << 0;
+        QTest::newRow("a group to show")
+            << "AboutToShowGroup" << QVariantList{idList({0, 2})} << "[] []" << 0;
+        QTest::newRow("a group to show with unknown ids")
+            << "AboutToShowGroup" << QVariantList{idList({7, 2, INT_MIN})} << "[] [7, -2147483648]"
+            << 0;
+        QTest::newRow("a group of nothing to show")
+            << "AboutToShowGroup" << QVariantList{idList({7})} << refused << 0;
+        QTest::newRow("an empty group to show")
+            << "AboutToShowGroup" << QVariantList{idList({})} << refused << 0;
+        QTest::newRow("a group to show longer than the menu")
+            << "AboutToShowGroup" << QVariantList{idList(QList<int>(7, 2))}
+            << "org.freedesktop.DBus.Error.LimitsExceeded" << 0;
+    }
+
+    void everyEventAndOpeningIsTakenOrRefused()
+    {
+        QFETCH(QString, method);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, answer);
+        QFETCH(int, triggered);
+        QSignalSpy triggers(first, &QAction::triggered);
+        QCOMPARE(answerOf(call(method, arguments, 5000)), answer);
+        QCoreApplication::processEvents();
+        QCOMPARE(triggers.count(), triggered);
     }
 
     // A value where the item has the property, as its layout tells it; an error where
@@ -203,17 +350,16 @@ private slots:
         QFETCH(int, clicks);
         QFETCH(bool, refused);
         QSignalSpy triggered(first, &QAction::triggered);
-        const QDBusMessage reply =
-            call(QStringLiteral("EventGroup"), {DBusMenuTest::clicks(clicks)});
+        const QList<int> ids(clicks, 1);
+        const QDBusMessage reply = call(QStringLiteral("EventGroup"), {DBusMenuTest::clicks(ids)});
         QCOMPARE(reply.type(), refused ? QDBusMessage::ErrorMessage : QDBusMessage::ReplyMessage);
         QCOMPARE(reply.errorName(),
                  refused ? QStringLiteral("org.freedesktop.DBus.Error.LimitsExceeded") : QString());
         QCoreApplication::processEvents();
         QCOMPARE(triggered.count(), refused ? 0 : clicks);
 
-        const QList<int> ids(clicks, 1);
         const QDBusMessage properties =
-            call(QStringLiteral("GetGroupProperties"), {QVariant::fromValue(ids), QStringList()});
+            call(QStringLiteral("GetGroupProperties"), {idList(ids), QStringList()});
         QCOMPARE(properties.type(),
                  refused ? QDBusMessage::ErrorMessage : QDBusMessage::ReplyMessage);
     }
