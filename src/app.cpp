@@ -1,6 +1,7 @@
 // Zinpod's entry: one instance per session, the two windows, the event loop.
 #include "platform/display.h"
 #include "platform/platform_start.h"
+#include "platform/qt_workarounds/menu_arrow_pixmaps.h"
 #include "platform/quit_on_signals.h"
 #include "platform/seat_clipboard.h"
 #include "platform/session_bus.h"
@@ -35,6 +36,7 @@ int main(int, char** argv)
     keepToolkitAccessibilityBounded();
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
+    reuseMenuArrowPixmaps();
     installAccessibility();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvelan.Zinpod"));
     prepareSeatSelection();
