@@ -1,6 +1,7 @@
 // Zinpod's entry: one instance per session, the two windows, the event loop.
 #include "platform/display.h"
 #include "platform/platform_start.h"
+#include "platform/qt_workarounds/focus_window_connections.h"
 #include "platform/qt_workarounds/menu_arrow_pixmaps.h"
 #include "platform/quit_on_signals.h"
 #include "platform/seat_clipboard.h"
@@ -37,6 +38,7 @@ int main(int, char** argv)
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
     reuseMenuArrowPixmaps();
+    dropFocusConnectionsOfDestroyedWindows();
     installAccessibility();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvelan.Zinpod"));
     prepareSeatSelection();
