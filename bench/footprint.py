@@ -236,11 +236,12 @@ def quick_copy(desktop, program, number, icon):
 
 
 def quick_copy_run(desktop, bus, program, number, copies):
-    """VmRSS before the first copy, after the first tenth of them (the first openings
-    load the menus' fonts and glyphs) and after all. Before each measured copy the
+    """VmRSS before the first copy, after the first quarter of them (the first openings
+    load the menus' fonts and glyphs, and the allocator takes a while to settle) and
+    after all. Before each measured copy the
     clipboard holds a mark of the script's own, which that copy must replace."""
     figures = {}
-    warmed_up = max(1, copies // 10)
+    warmed_up = warm_up_copies(copies)
     with started(desktop, bus, program, number) as (process, icon):
         windows = desktop.clients()
         figures["rss_before_copies"] = resident_mib(process.pid)
@@ -272,8 +273,12 @@ FIGURES = [
 ]
 
 
+def warm_up_copies(copies):
+    return max(1, copies // 4)
+
+
 def quick_copy_figures(copies):
-    warmed_up = max(1, copies // 10)
+    warmed_up = warm_up_copies(copies)
     return [
         ("rss_before_copies", "VmRSS before the copies", "MiB", None, None, "-"),
         ("rss_after_warm_up", f"VmRSS after {warmed_up} copies", "MiB", None, None, "-"),
