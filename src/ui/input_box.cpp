@@ -297,23 +297,26 @@ void InputBox::followText(const Change& change)
 }
 
 // Lines that start up to the change keep their starts, and those that start behind
-// what it removed move by its size; the ones in between are the document's now.
+// what it removed move by its size; the ones in between are the document's now. The
+// list is changed in place: most changes add and remove no line.
 void InputBox::followLineStarts(const Change& change)
 {
     const auto [position, removed, added] = change;
     const auto first = std::upper_bound(lineStarts.begin(), lineStarts.end(), position);
     const auto behind = std::upper_bound(first, lineStarts.end(), position + removed);
-    std::vector<int> starts(lineStarts.begin(), first);
+    std::vector<int> between;
     QTextBlock block = document()->findBlock(position);
     keepShapes(block);
     for (block = block.next(); block.isValid() && block.position() <= position + added;
          block = block.next()) {
         keepShapes(block);
-        starts.push_back(block.position());
+        between.push_back(block.position());
     }
-    for (auto moved = behind; moved != lineStarts.end(); ++moved)
-        starts.push_back(*moved + added - removed);
-    lineStarts = std::move(starts);
+    const auto moved =
+        lineStarts.insert(lineStarts.erase(first, behind), between.begin(), between.end()) +
+        std::ptrdiff_t(between.size());
+    for (auto start = moved; start != lineStarts.end(); ++start)
+        *start += added - removed;
 }
 
 int InputBox::documentPosition(std::size_t modelPosition) const
