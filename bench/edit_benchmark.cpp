@@ -1,11 +1,14 @@
 // One edit of a full input box: the box's insertion at the caret and the auto-copy of
 // its whole text that follows, once with a clipboard that only keeps the text and once
-// with the system clipboard, beside the core rule on its own, for boxes of 2,000 units
-// in one line, in six, in 100 and in 400 lines.
+// with the system clipboard, for boxes of 2,000 units in one line, in six, in 100 and in
+// 400 lines. Beside it the floor, a bare QPlainTextEdit set up as the box is: one
+// insertion of the same character at its caret, then the text it then holds, made
+// beforehand, written to the same clipboard. And the core rule on its own.
 #include "core/input_text.h"
 #include "platform/clipboard.h"
 #include "ui/input_box.h"
 #include "ui/muZinpod.h"
+#include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -25,14 +28,17 @@ constexpr std::size_t kFilledUnits = 2000;
 constexpr int kShapes[] = {1, 6, 100, 400}; // lines of the full box
 constexpr std::u16string_view kInserted = u"★";
 constexpr const char* kCoreRule = "core_rule_alone";
+constexpr double kMostAboveFloor = 1.1;
 
+// Each clipboard's two benchmarks: Zinpod's edit and the floor's.
 struct Target
 {
-    const char* benchmark;
+    const char* box;
+    const char* floor;
     double microseconds;
 };
-constexpr Target kTargets[] = {{"box_edit_clipboard_stubbed", 100},
-                               {"box_edit_clipboard_system", 150}};
+constexpr Target kTargets[] = {{"box_edit_clipboard_stubbed", "floor_edit_clipboard_stubbed", 100},
+                               {"box_edit_clipboard_system", "floor_edit_clipboard_system", 150}};
 
 // Lines of Korean, Latin and symbols that, with their breaks, fill the box to 2,000 of
 // its 2,048 units; nothing outside the basic plane, so no cut splits a pair.
@@ -73,6 +79,21 @@ void waitUntilExposed(QWidget& window)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Times each call of `edit`, then runs `restore` and the repaint the edit asked for
+// outside the measured time.
+template <typename Edit, typename Restore>
+void timeEdits(benchmark::State& state, Edit edit, Restore restore)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        edit();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        restore();
+        QCoreApplication::processEvents();
+    }
+}
+
 // The caret stands at the end of the text, where button after button puts its character.
 void boxEdit(benchmark::State& state)
 {
@@ -85,34 +106,62 @@ void boxEdit(benchmark::State& state)
         state.SkipWithError("the box did not take the 2,000 units");
         return;
     }
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        window.InsertAtCaret(kInserted);
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-
-        // Back to 2,000 units without a change notice, and the repaint the edit asked
-        // for done outside the measured time.
-        {
-            const QSignalBlocker noAutoCopy(box);
-            box->replaceModelRange({kFilledUnits, kInserted.size(), {}});
-        }
-        box->setModelCaret(kFilledUnits);
-        QCoreApplication::processEvents();
-    }
+    timeEdits(
+        state, [&] { window.InsertAtCaret(kInserted); },
+        [&] {
+            // Back to 2,000 units without a change notice.
+            {
+                const QSignalBlocker noAutoCopy(box);
+                box->replaceModelRange({kFilledUnits, kInserted.size(), {}});
+            }
+            box->setModelCaret(kFilledUnits);
+        });
 }
 
-void boxEditStubbedClipboard(benchmark::State& state)
+// A QPlainTextEdit with nothing of its own: the font, wrapping, margin and size the
+// box has in Zinpod's window, and its undo as it comes.
+void bareEdit(benchmark::State& state)
+{
+    TfrmZinpod window;
+    const auto* box = window.findChild<InputBox*>(QStringLiteral("Memo1"));
+    QPlainTextEdit edit;
+    edit.setFont(box->font());
+    edit.setFrameStyle(box->frameStyle());
+    edit.setLineWrapMode(box->lineWrapMode());
+    edit.setWordWrapMode(box->wordWrapMode());
+    edit.setHorizontalScrollBarPolicy(box->horizontalScrollBarPolicy());
+    edit.setVerticalScrollBarPolicy(box->verticalScrollBarPolicy());
+    edit.document()->setDocumentMargin(box->document()->documentMargin());
+    edit.resize(box->size());
+    edit.show();
+    waitUntilExposed(edit);
+    const std::u16string text = filledText(std::size_t(state.range(0)));
+    edit.insertPlainText(toQString(text));
+    // Each undo takes back the one insertion alone, never merged with the filling.
+    edit.document()->clearUndoRedoStacks();
+    const QString copied = toQString(text + std::u16string(kInserted));
+    timeEdits(
+        state,
+        [&] {
+            edit.insertPlainText(toQString(kInserted));
+            writeClipboardText(copied);
+        },
+        [&] { edit.undo(); });
+    if (edit.document()->characterCount() - 1 + edit.blockCount() - 1 != int(kFilledUnits))
+        state.SkipWithError("the bare box did not go back to the 2,000 units");
+}
+
+template <void (*edit)(benchmark::State&)> void withStubbedClipboard(benchmark::State& state)
 {
     setClipboardBackend(std::make_unique<StoringClipboard>());
-    boxEdit(state);
+    edit(state);
     setClipboardBackend(nullptr);
 }
 
-void boxEditSystemClipboard(benchmark::State& state)
+template <void (*edit)(benchmark::State&)> void withSystemClipboard(benchmark::State& state)
 {
     setClipboardBackend(nullptr);
-    boxEdit(state);
+    edit(state);
 }
 
 void coreRuleAlone(benchmark::State& state)
@@ -176,27 +225,41 @@ std::string withSpread(const Figure& figure)
     return text;
 }
 
-// Each box edit against the core rule alone, which is all the edit must do, shape by shape.
+const Figure* found(const std::map<std::pair<std::string, int>, Figure>& figures,
+                    const char* benchmark, int lines)
+{
+    const auto figure = figures.find({benchmark, lines});
+    return figure == figures.end() ? nullptr : &figure->second;
+}
+
+// Each box edit against the floor, the bare box's edit in the same run, shape by
+// shape, with the core rule alone, which the box's edit adds to the floor's.
 void printSummary(const std::map<std::pair<std::string, int>, Figure>& figures)
 {
-    std::printf("\n%-28s %-6s %-26s %-26s %-7s %-9s %s\n", "figure", "lines",
-                "zinpod median (min-max)", "core rule median (min-max)", "ratio", "target",
-                "result");
+    std::printf("\n%-28s %-6s %-26s %-26s %-11s %-22s %-7s %s\n", "figure", "lines",
+                "zinpod median (min-max)", "floor median (min-max)", "zinpod/floor", "target",
+                "result", "core rule median");
     for (const Target& target : kTargets) {
         for (const int lines : kShapes) {
-            const auto figure = figures.find({target.benchmark, lines});
-            const auto core = figures.find({kCoreRule, lines});
-            if (figure == figures.end() || core == figures.end())
+            const Figure* box = found(figures, target.box, lines);
+            const Figure* floor = found(figures, target.floor, lines);
+            const Figure* core = found(figures, kCoreRule, lines);
+            if (!box || !floor)
                 continue;
-            char ratio[16] = "-";
-            if (core->second.median > 0)
-                std::snprintf(ratio, sizeof ratio, "%.0fx",
-                              figure->second.median / core->second.median);
-            char bound[16];
-            std::snprintf(bound, sizeof bound, "< %.0f us", target.microseconds);
-            std::printf("%-28s %-6d %-26s %-26s %-7s %-9s %s\n", target.benchmark, lines,
-                        withSpread(figure->second).c_str(), withSpread(core->second).c_str(), ratio,
-                        bound, figure->second.median < target.microseconds ? "met" : "missed");
+            const double ratio = floor->median > 0 ? box->median / floor->median : 0;
+            char ratioText[16];
+            std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
+            char bound[32];
+            std::snprintf(bound, sizeof bound, "<= %.1fx, < %.0f us", kMostAboveFloor,
+                          target.microseconds);
+            const bool met =
+                ratio > 0 && ratio <= kMostAboveFloor && box->median < target.microseconds;
+            char coreText[16] = "-";
+            if (core)
+                std::snprintf(coreText, sizeof coreText, "%.2f us", core->median);
+            std::printf("%-28s %-6d %-26s %-26s %-11s %-22s %-7s %s\n", target.box, lines,
+                        withSpread(*box).c_str(), withSpread(*floor).c_str(), ratioText, bound,
+                        met ? "met" : "missed", coreText);
         }
     }
 }
@@ -210,12 +273,16 @@ int main(int argc, char** argv)
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
 
-    // Nine repetitions unless the command line asks for another number: a later flag wins.
+    // Nine repetitions unless the command line asks for another number: a later flag
+    // wins. The repetitions of all benchmarks run interleaved, so that the box and its
+    // floor meet the machine's load alike.
     std::vector<char*> arguments = {argv[0]};
     std::string repetitions = "--benchmark_repetitions=9";
     std::string aggregatesOnly = "--benchmark_report_aggregates_only=true";
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
     arguments.push_back(repetitions.data());
     arguments.push_back(aggregatesOnly.data());
+    arguments.push_back(interleaved.data());
     arguments.insert(arguments.end(), argv + 1, argv + argc);
     int benchmarkArgc = int(arguments.size());
     benchmark::Initialize(&benchmarkArgc, arguments.data());
@@ -227,14 +294,23 @@ int main(int argc, char** argv)
             ->ComputeStatistics("min", smallest)
             ->ComputeStatistics("max", largest);
     };
-    minAndMax(benchmark::RegisterBenchmark("box_edit_clipboard_stubbed", boxEditStubbedClipboard)
+    const Target& stubbed = kTargets[0];
+    const Target& system = kTargets[1];
+    minAndMax(
+        benchmark::RegisterBenchmark(stubbed.box, withStubbedClipboard<boxEdit>)->UseManualTime());
+    minAndMax(benchmark::RegisterBenchmark(stubbed.floor, withStubbedClipboard<bareEdit>)
                   ->UseManualTime());
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
-        std::fprintf(stderr, "edit_benchmark: no display, so no system clipboard: "
-                             "box_edit_clipboard_system skipped\n");
-    else
-        minAndMax(benchmark::RegisterBenchmark("box_edit_clipboard_system", boxEditSystemClipboard)
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::fprintf(stderr,
+                     "edit_benchmark: no display, so no system clipboard: "
+                     "%s and %s skipped\n",
+                     system.box, system.floor);
+    } else {
+        minAndMax(benchmark::RegisterBenchmark(system.box, withSystemClipboard<boxEdit>)
                       ->UseManualTime());
+        minAndMax(benchmark::RegisterBenchmark(system.floor, withSystemClipboard<bareEdit>)
+                      ->UseManualTime());
+    }
     minAndMax(benchmark::RegisterBenchmark(kCoreRule, coreRuleAlone)->UseRealTime());
 
     SummaryReporter reporter;

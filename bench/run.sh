@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds Zinpod and the baseline into build-bench/ with the benchmarks, then runs them:
-# the start figures and the footprint on a private X session each, then the edit
-# timing on the offscreen platform and on an X display of its own.
-# `bench/run.sh --quick` is a smoke run: 3 runs each, 2 s idle, 3 repetitions.
+# the start figures, the footprint and the memory over quick copies on a private X
+# session each, then the edit timing on the offscreen platform and on an X display of
+# its own.
+# `bench/run.sh --quick` is a smoke run: 3 runs each, 2 s idle, 200 quick copies, 3
+# repetitions.
 # `bench/run.sh --before BUILD_DIR` runs another build of Zinpod beside this one
-# (the start and footprint figures; its own edit_benchmark, if built, after this one's).
+# (the start, footprint and quick-copy figures; its own edit_benchmark, if built, after
+# this one's).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,9 +15,10 @@ quick=()
 before=()
 runs=21
 repetitions=9
+quick_copies=2000
 while [ $# -gt 0 ]; do
     case "$1" in
-    --quick) quick=(--quick) runs=3 repetitions=3 ;;
+    --quick) quick=(--quick) runs=3 repetitions=3 quick_copies=200 ;;
     --before) before=(--before "$(cd "$2" && pwd)") && shift ;;
     *) echo "usage: $0 [--quick] [--before BUILD_DIR]" >&2 && exit 2 ;;
     esac
@@ -32,6 +36,10 @@ echo "== start: zinpod beside the baseline tray program, in three bus situations
 echo
 echo "== footprint: zinpod beside the baseline tray program"
 /usr/bin/python3 bench/footprint.py --build-dir build-bench "${quick[@]}" "${before[@]}"
+
+echo
+echo "== memory over quick copies through the tray menu: zinpod beside the baseline tray program"
+/usr/bin/python3 bench/footprint.py --build-dir build-bench --quick-copies "$quick_copies" "${before[@]}"
 
 echo
 echo "== resident memory by mapping: zinpod beside the baseline tray program"

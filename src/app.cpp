@@ -2,6 +2,8 @@
 #include "platform/display.h"
 #include "platform/multiple_request_guard.h"
 #include "platform/platform_start.h"
+#include "platform/qt_workarounds/focus_window_connections.h"
+#include "platform/qt_workarounds/menu_arrow_pixmaps.h"
 #include "platform/quit_on_signals.h"
 #include "platform/seat_clipboard.h"
 #include "platform/session_bus.h"
@@ -39,6 +41,8 @@ int main(int, char** argv)
     keepLightWidgetStyle();
     QApplication::setApplicationName(QStringLiteral("Zinpod"));
     QApplication::setQuitOnLastWindowClosed(false);
+    reuseMenuArrowPixmaps();
+    dropFocusConnectionsOfDestroyedWindows();
     installAccessibility();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.sorvelan.Zinpod"));
     prepareSeatSelection();

@@ -102,27 +102,6 @@ InputBox::InputBox(QWidget* parent) : QPlainTextEdit(parent)
     connect(document(), &QTextDocument::contentsChange, this, &InputBox::followChange);
 }
 
-std::u16string InputBox::modelText() const
-{
-    // The raw text: toPlainText() would turn no-break spaces into spaces.
-    const QString raw = document()->toRawText();
-    std::u16string text;
-    text.reserve(std::size_t(raw.size()) + lineStarts.size());
-    for (QChar c : raw) {
-        if (c == QChar::ParagraphSeparator)
-            text.append(input_text::kLineBreak);
-        else
-            text.push_back(c.unicode());
-    }
-    return text;
-}
-
-std::u16string InputBox::asHeld(std::u16string text)
-{
-    std::replace_if(text.begin(), text.end(), isFrameMarker, char16_t(QChar::ReplacementCharacter));
-    return text;
-}
-
 input_text::Selection InputBox::modelSelection() const
 {
     const QTextCursor cursor = textCursor();
@@ -133,15 +112,16 @@ void InputBox::replaceModelRange(const input_text::Replacement& replacement)
 {
     const int start = documentPosition(replacement.start);
     const int end = documentPosition(replacement.start + replacement.length);
-    QTextCursor cursor(document());
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    const std::size_t modelStart = modelPosition(start);
+    const QString before = toDocumentText(
+        std::u16string_view(keptText).substr(modelStart, modelPosition(end) - modelStart));
     const QString text = toDocumentText(replacement.text);
-    const Unchanged same = unchangedEnds(cursor.selectedText(), text);
+    const Unchanged same = unchangedEnds(before, text);
 
     // Switching undo off and on again empties the undo history, as a replacement
     // that is not to be undone must.
     document()->setUndoRedoEnabled(false);
+    QTextCursor cursor(document());
     cursor.beginEditBlock();
     cursor.setPosition(start + int(same.head));
     cursor.setPosition(end - int(same.tail), QTextCursor::KeepAnchor);
@@ -150,11 +130,15 @@ void InputBox::replaceModelRange(const input_text::Replacement& replacement)
     document()->setUndoRedoEnabled(true);
 }
 
+// An insertion at the caret has moved the editor's cursor behind the inserted text
+// already; setting it there again would measure and report the caret twice more.
 void InputBox::setModelCaret(std::size_t position)
 {
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(documentPosition(position));
-    setTextCursor(cursor);
+    const int caret = documentPosition(position);
+    if (QTextCursor cursor = textCursor(); cursor.position() != caret || cursor.hasSelection()) {
+        cursor.setPosition(caret);
+        setTextCursor(cursor);
+    }
     ensureCursorVisible();
 }
 
@@ -219,12 +203,12 @@ void InputBox::inputMethodEvent(QInputMethodEvent* event)
     QInputMethodEvent fitted(event->preeditString(), event->attributes());
     fitted.setCommitString(toDocumentText(fitReplacingSelection(toU16(event->commitString()))),
                            event->replacementStart(), event->replacementLength());
-    const QString before = document()->toRawText();
+    const std::u16string before = keptText;
     {
         const QSignalBlocker oneChangeNotice(this);
         QPlainTextEdit::inputMethodEvent(&fitted);
     }
-    if (!fitted.commitString().isEmpty() || document()->toRawText() != before)
+    if (!fitted.commitString().isEmpty() || keptText != before)
         emit textChanged();
 }
 
@@ -269,31 +253,70 @@ void InputBox::insertFitted(std::u16string_view text)
 
 std::u16string InputBox::fitReplacingSelection(std::u16string_view text) const
 {
-    const std::size_t room = input_text::roomReplacingSelection(
-        std::size_t(document()->characterCount() - 1 + document()->blockCount() - 1),
-        modelSelection());
+    const std::size_t room = input_text::roomReplacingSelection(keptText.size(), modelSelection());
     return input_text::fitInsertion(text, room);
 }
 
-// Lines that start up to the change keep their starts, and those that start behind
-// what it removed move by its size; the ones in between are the document's now. Qt
-// may report a change larger than it was (the whole text for setPlainText), never
-// a smaller one.
 void InputBox::followChange(int position, int removed, int added)
 {
+    const Change change = withinBothTexts(position, removed, added);
+    followText(change);
+    followLineStarts(change);
+}
+
+// Qt may report a change larger than it was (the whole text for setPlainText), never
+// a smaller one, and may count the document's closing separator, which is no text,
+// or report a clearing in two steps that each hold half of it. The change is taken
+// to reach only as far as both texts do, and to leave equally long ends behind it.
+InputBox::Change InputBox::withinBothTexts(int position, int removed, int added) const
+{
+    const int oldLength = int(keptText.size() - (lineStarts.size() - 1));
+    const int newLength = document()->characterCount() - 1;
+    const int start = std::min({position, oldLength, newLength});
+    const int oldBehind = oldLength - std::min(start + removed, oldLength);
+    const int newBehind = newLength - std::min(start + added, newLength);
+    const int behind = std::min(oldBehind, newBehind);
+    return {start, oldLength - behind - start, newLength - behind - start};
+}
+
+// Replaces the model's range of what the change removed, found by the line starts
+// from before it, with what the document holds there now, read unit by unit: a
+// change is mostly a few units, and the document's text on either side is long.
+void InputBox::followText(const Change& change)
+{
+    std::u16string added;
+    for (int position = change.position; position < change.position + change.added; ++position) {
+        const QChar unit = document()->characterAt(position);
+        if (unit == QChar::ParagraphSeparator)
+            added.append(input_text::kLineBreak);
+        else
+            added.push_back(unit.unicode());
+    }
+    const std::size_t start = modelPosition(change.position);
+    keptText.replace(start, modelPosition(change.position + change.removed) - start, added);
+}
+
+// Lines that start up to the change keep their starts, and those that start behind
+// what it removed move by its size; the ones in between are the document's now. The
+// list is changed in place: most changes add and remove no line.
+void InputBox::followLineStarts(const Change& change)
+{
+    const auto [position, removed, added] = change;
     const auto first = std::upper_bound(lineStarts.begin(), lineStarts.end(), position);
     const auto behind = std::upper_bound(first, lineStarts.end(), position + removed);
-    std::vector<int> starts(lineStarts.begin(), first);
+    std::vector<int> between;
     QTextBlock block = document()->findBlock(position);
     keepShapes(block);
     for (block = block.next(); block.isValid() && block.position() <= position + added;
          block = block.next()) {
         keepShapes(block);
-        starts.push_back(block.position());
+        between.push_back(block.position());
     }
-    for (auto moved = behind; moved != lineStarts.end(); ++moved)
-        starts.push_back(*moved + added - removed);
-    lineStarts = std::move(starts);
+    const auto moved =
+        lineStarts.insert(lineStarts.erase(first, behind), between.begin(), between.end()) +
+        std::ptrdiff_t(between.size());
+    for (auto start = moved; start != lineStarts.end(); ++start)
+        *start += added - removed;
 }
 
 int InputBox::documentPosition(std::size_t modelPosition) const

@@ -1,6 +1,7 @@
 // The input box: a plain-text editor whose text is read and written in the core's
 // model (lines joined by CR LF), and which never holds more than the limit, however
-// text comes in: keys, input-method commits, paste keys, drag and drop.
+// text comes in: keys, input-method commits, paste keys, drag and drop. The model's
+// text is kept beside the document, changed with it, never read back whole.
 #pragma once
 
 #include "core/input_text.h"
@@ -16,10 +17,7 @@ class InputBox : public QPlainTextEdit
 public:
     explicit InputBox(QWidget* parent = nullptr);
 
-    std::u16string modelText() const;
-    // The text as the box holds it once it has taken it: the two frame markers,
-    // which the document would turn into breaks, shown as replacement characters.
-    static std::u16string asHeld(std::u16string text);
+    const std::u16string& modelText() const { return keptText; }
     input_text::Selection modelSelection() const;
     // One replacement, one edit of the document, that the box's undo does not record.
     void replaceModelRange(const input_text::Replacement& replacement);
@@ -42,9 +40,19 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Keeps lineStarts in step with the document: only the lines the change touched
-    // are read again.
+    struct Change
+    {
+        int position;
+        int removed;
+        int added;
+    };
+
+    // Keeps the model's text and lineStarts in step with the document: only what the
+    // change touched is read again.
     void followChange(int position, int removed, int added);
+    Change withinBothTexts(int position, int removed, int added) const;
+    void followText(const Change& change);
+    void followLineStarts(const Change& change);
     int documentPosition(std::size_t modelPosition) const;
     std::size_t modelPosition(int documentPosition) const;
     std::u16string fitReplacingSelection(std::u16string_view text) const;
@@ -52,6 +60,8 @@ private:
     void insertFitted(std::u16string_view text);
 
     QList<QKeyCombination> handedOverKeys;
+    // The document's text in the model: each block separator as a CR LF.
+    std::u16string keptText;
     // The document position at which each of its blocks starts; the model's line i
     // starts i units later, for the break it counts two.
     std::vector<int> lineStarts{0};

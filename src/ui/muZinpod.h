@@ -150,7 +150,7 @@ private:
 
     // muZinpod_input.cpp
     void createInputBox();
-    void applyEdit(input_text::Edit edit);
+    void applyEdit(const input_text::Edit& edit);
     // The auto-copy of the box's whole text.
     void copyWhole(const std::u16string& text);
     InputBox* Memo1 = nullptr;

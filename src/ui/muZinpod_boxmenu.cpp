@@ -74,7 +74,7 @@ void TfrmZinpod::flash(const QColor& colour)
 
 void TfrmZinpod::pmCopyNowClick()
 {
-    const std::u16string text = Memo1->modelText();
+    const std::u16string& text = Memo1->modelText();
     if (!input_text::isBlank(text) && !writeClipboardText(toQString(text)))
         return;
     flash(kCopyFlash);

@@ -16,16 +16,15 @@ void TfrmZinpod::createInputBox()
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TfrmZinpod::Memo1Change);
 }
 
-// One replacement, reported as one change of the box, then the caret. The rule has
-// built the box's whole text already: the auto-copy takes it instead of reading it.
-void TfrmZinpod::applyEdit(input_text::Edit edit)
+// One replacement, reported as one change of the box, then the caret.
+void TfrmZinpod::applyEdit(const input_text::Edit& edit)
 {
     if (edit.changed) {
         {
             const QSignalBlocker oneChangeNotice(Memo1);
             Memo1->replaceModelRange(edit.replacement);
         }
-        copyWhole(InputBox::asHeld(std::move(edit.text)));
+        copyWhole(Memo1->modelText());
     }
     Memo1->setModelCaret(edit.caret);
 }

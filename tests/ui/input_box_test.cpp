@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
+#include <random>
 #include <utility>
 
 class InputBoxTest : public MainWindowFixture
@@ -22,6 +23,26 @@ class InputBoxTest : public MainWindowFixture
     static void holdToolkitClipboardData()
     {
         QGuiApplication::clipboard()->setText(QStringLiteral("not this"));
+    }
+
+    // A drag from outside the program entering the box and dropped at `at`; whether
+    // the box took it.
+    bool dropFromAnotherProgram(const QString& dragged, QPointF at)
+    {
+        QMimeData data;
+        data.setText(dragged);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &drop);
+        return drop.isAccepted();
+    }
+
+    // The document's whole text in the model, read back as the box itself never does.
+    std::u16string documentText() const
+    {
+        return toU16(box->document()->toRawText().replace(QChar::ParagraphSeparator,
+                                                          QStringLiteral("\r\n")));
     }
 
 private slots:
@@ -135,15 +156,7 @@ private slots:
     void aDropFromAnotherProgramKeepsWhatFitsUpToANul()
     {
         const auto dropAtTheEnd = [this](const QString& dragged) {
-            QMimeData data;
-            data.setText(dragged);
-            const QPointF end(box->viewport()->rect().bottomRight());
-            QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton,
-                                  Qt::NoModifier);
-            QApplication::sendEvent(box->viewport(), &enter);
-            QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(box->viewport(), &drop);
-            return drop.isAccepted();
+            return dropFromAnotherProgram(dragged, box->viewport()->rect().bottomRight());
         };
         window->InsertAtCaret(std::u16string(2040, u'a'));
         clipboard->held = QStringLiteral("ok") + QChar(0) + QStringLiteral("tail");
@@ -242,14 +255,27 @@ private slots:
         QCOMPARE(clipboard->writes, writes);
     }
 
-    // The box finds its lines from starts it keeps across changes: after each kind of
-    // change every position must still land on its line and column of the text.
-    void positionsFollowEveryKindOfChange()
+    // The box keeps the model's text and its lines' starts beside the document, changed
+    // only where the document reports a change: at each report and after each kind of
+    // change the text must be the document's, and every position must land on its line
+    // and column.
+    void textAndPositionsFollowEveryKindOfChange()
     {
         box->setFocus();
+        QStringList apartAtReports;
+        const char* current = "";
+        connect(box->document(), &QTextDocument::contentsChange, box, [&] {
+            if (box->modelText() != documentText())
+                apartAtReports << QString::fromUtf8(current);
+        });
         const auto keys = [this](const QKeySequence& sequence) {
             for (int i = 0; i < sequence.count(); ++i)
                 QTest::keyClick(box, sequence[i].key(), sequence[i].keyboardModifiers());
+        };
+        const auto inputMethod = [this](const QString& composing, const QString& commit) {
+            QInputMethodEvent event(composing, {});
+            event.setCommitString(commit);
+            QApplication::sendEvent(box, &event);
         };
         const std::pair<const char*, std::function<void()>> changes[] = {
             {"typed lines",
@@ -281,10 +307,54 @@ private slots:
             {"a greeting", [&] { QTest::mouseClick(button("SpeedButton128"), Qt::LeftButton); }},
             {"emptied", [&] { box->clear(); }},
             {"pasted lines into the empty box", [&] { window->InsertAtCaret(u"\r\n\r\nq\r\n"); }},
+            {"frame markers, a no-break space and a line separator inserted",
+             [&] { window->InsertAtCaret(u"\uFDD0\u00A0\u2028\uFDD1"); }},
+            {"typed over the whole text selected",
+             [&] {
+                 keys(QKeySequence::SelectAll);
+                 QTest::keyClicks(box, QStringLiteral("new"));
+                 keys(Qt::Key_Return);
+             }},
+            {"composing, then committed over a selection",
+             [&] {
+                 select(1, 3);
+                 inputMethod(QStringLiteral("\uC548"), {});
+                 inputMethod(QStringLiteral("\uB140"), QStringLiteral("\uC548"));
+                 inputMethod({}, QStringLiteral("\uB155\n!"));
+             }},
+            {"the paste key's lines",
+             [&] {
+                 clipboard->held = QStringLiteral("p1\r\np2\rp3");
+                 holdToolkitClipboardData();
+                 keys(QKeyCombination(Qt::SHIFT, Qt::Key_Insert));
+             }},
+            {"the window's paste command",
+             [&] {
+                 clipboard->held = QStringLiteral("v\nw");
+                 window->pmPasteClick();
+             }},
+            {"a drop from another program",
+             [&] { dropFromAnotherProgram(QStringLiteral("d1\nd2"), QPointF(2, 2)); }},
+            {"cut with the box's own key",
+             [&] {
+                 select(2, 9);
+                 keys(QKeyCombination(Qt::SHIFT, Qt::Key_Delete));
+             }},
+            {"several edits undone and redone",
+             [&] {
+                 for (const auto key : {QKeySequence::Undo, QKeySequence::Undo, QKeySequence::Undo,
+                                        QKeySequence::Redo})
+                     keys(key);
+             }},
+            {"the font changed", [&] { box->setFont(QFont(box->font().family(), 20)); }},
+            {"the window's empty command", [&] { window->pmEmptyMemoClick(); }},
+            {"a long line typed", [&] { QTest::keyClicks(box, QString(300, QLatin1Char('w'))); }},
         };
         for (const auto& [change, make] : changes) {
+            current = change;
             make();
-            const std::u16string text = box->modelText();
+            QVERIFY2(box->modelText() == documentText(), change);
+            const std::u16string& text = box->modelText();
             const std::size_t caret = box->modelSelection().end;
             for (std::size_t position = 0, line = 0, lineStart = 0; position <= text.size();
                  ++position) {
@@ -300,6 +370,56 @@ private slots:
                          qPrintable(QStringLiteral("%1: position %2").arg(change).arg(position)));
             }
             box->setModelCaret(caret);
+        }
+        QCOMPARE(apartAtReports, QStringList());
+    }
+
+    // Edits of every kind in a long random order, the same each run: the kept text is
+    // the document's after each of them.
+    void keptTextStaysTheDocumentsThroughRandomEdits()
+    {
+        box->setFocus();
+        std::mt19937 random(2027);
+        const auto pick = [&random](int count) {
+            return std::uniform_int_distribution<int>(0, count - 1)(random);
+        };
+        const std::u16string_view pieces[] = {u"a",      u"\U0001F600", u"\r\n", u"x\ny",
+                                              u"\uFDD1", u"\u00A0",     u""};
+        const QKeyCombination keys[] = {Qt::Key_Return,
+                                        Qt::Key_Backspace,
+                                        Qt::Key_Delete,
+                                        Qt::Key_Left,
+                                        Qt::Key_Up,
+                                        Qt::SHIFT | Qt::Key_Left,
+                                        Qt::SHIFT | Qt::Key_Up,
+                                        Qt::SHIFT | Qt::Key_Home,
+                                        Qt::CTRL | Qt::Key_Z,
+                                        Qt::CTRL | Qt::Key_Y,
+                                        Qt::CTRL | Qt::Key_X,
+                                        Qt::SHIFT | Qt::Key_Insert};
+        clipboard->held = QStringLiteral("c\nd");
+        holdToolkitClipboardData();
+        for (int step = 0; step < 600; ++step) {
+            switch (pick(4)) {
+            case 0:
+                window->InsertAtCaret(pieces[pick(std::size(pieces))]);
+                break;
+            case 1: {
+                const QKeyCombination key = keys[pick(std::size(keys))];
+                QTest::keyClick(box, key.key(), key.keyboardModifiers());
+                break;
+            }
+            case 2:
+                QTest::keyClicks(box, QStringLiteral("q"));
+                break;
+            default: {
+                QInputMethodEvent commit;
+                commit.setCommitString(QStringLiteral("\uD55C"));
+                QApplication::sendEvent(box, &commit);
+            }
+            }
+            QVERIFY2(box->modelText() == documentText(),
+                     qPrintable(QStringLiteral("step %1").arg(step)));
         }
     }
 
