@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto guid = entry.value("guid");
         if (guid && guid->empty())
             continue; // no bus has that id: such an entry never answers
-        if (const auto* socket = std::get_if<bus_address::UnixSocket>(&route))
-            checkWrittenBack(*socket, guid);
-        else if (const auto* socket = std::get_if<bus_address::TcpSocket>(&route))
-            checkWrittenBack(*socket, guid);
+        if (const auto* unixSocket = std::get_if<bus_address::UnixSocket>(&route))
+            checkWrittenBack(*unixSocket, guid);
+        else if (const auto* tcpSocket = std::get_if<bus_address::TcpSocket>(&route))
+            checkWrittenBack(*tcpSocket, guid);
     }
     return 0;
 }

@@ -26,7 +26,8 @@ std::string hexOf(std::string_view bytes)
 {
     constexpr std::string_view kHex = "0123456789abcdef";
     std::string hex;
-    for (const unsigned char byte : bytes) {
+    for (const char signedByte : bytes) {
+        const auto byte = static_cast<unsigned char>(signedByte);
         hex += kHex[byte >> 4];
         hex += kHex[byte & 0xf];
     }
@@ -69,7 +70,7 @@ std::string busCall(std::uint32_t serial, const char* member)
         message += '\0';
     }
     const std::uint32_t fieldsLength = std::uint32_t(message.size() - 16);
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         message[12 + i] = char(fieldsLength >> (8 * i) & 0xff);
     align(8);
     return message;
@@ -88,7 +89,7 @@ public:
         if (at + 4 > bytes.size())
             return std::nullopt;
         std::uint32_t value = 0;
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             const auto byte = std::uint32_t(static_cast<unsigned char>(bytes[at + i]));
             value |= byte << (bigEndian() ? 8 * (3 - i) : 8 * i);
         }

@@ -37,11 +37,11 @@ inline bool forEachWindowOf(const wchar_t* program, const std::function<void(HWN
         return false;
     EnumWindows(
         [](HWND window, LPARAM searched) {
-            const auto& search = *reinterpret_cast<const Search*>(searched);
+            const auto& of = *reinterpret_cast<const Search*>(searched);
             DWORD process = 0;
             GetWindowThreadProcessId(window, &process);
-            if (search.processes.count(process))
-                search.visit(window);
+            if (of.processes.count(process))
+                of.visit(window);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));

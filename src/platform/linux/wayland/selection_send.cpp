@@ -18,7 +18,7 @@ bool writeSome(int fd, QByteArray& rest)
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
     ssize_t written;
     do
-        written = write(fd, rest.constData(), rest.size());
+        written = write(fd, rest.constData(), std::size_t(rest.size()));
     while (written < 0 && errno == EINTR);
     if (written < 0 && errno == EPIPE) {
         const timespec now = {};
