@@ -649,6 +649,9 @@ class MisbehavingBusTest(ZinpodTestCase):
                          what="the icon" if tray else "the main window")
                 waited = time.monotonic() - started
                 self.assertLess(waited, SECOND + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
+                if tray:
+                    time.sleep(SECOND + BUSY / 2)  # past the wait for a tray to take the icon back
+                    self.assertIsNone(s.main_window(), "the icon alone")
                 self.assertEqual(s.run_zinpod(), 0)  # a second start leaves this one
                 self.assert_sigterm_ends_it(s)
 

@@ -1,10 +1,16 @@
 """The tray icon and its menu on a real XEmbed tray: opening the menu at the pointer,
-quick copies, opening, closing and quitting, and a tray host that comes back; and "열기"
-under a window manager that keeps each new window iconic until it has framed it."""
+quick copies, opening, closing and quitting, a tray host that comes back and one that
+does not; and "열기" under a window manager that keeps each new window iconic until it
+has framed it."""
 
 import time
 
 from harness import Session, ZinpodTestCase, wait_for
+
+# A tray host that goes may come back: the window shows once none has taken the icon
+# back within a second, and a busy machine may add to that.
+TRAY_RETURN_WAIT = 1.5
+BUSY = 1.0
 
 
 class TrayTest(ZinpodTestCase):
@@ -59,15 +65,28 @@ class TrayTest(ZinpodTestCase):
         self.assertEqual(s.zinpod.wait(timeout=5), 0)
         wait_for(lambda: not s.docked_icons(), what="the icon gone")
 
-    def test_the_icon_comes_back_each_time_the_tray_host_does(self):
+    def test_the_icon_comes_back_each_time_the_tray_host_does_and_the_window_stays_hidden(self):
         s = self.s
-        for _ in range(20):
-            s.stop_tray()
-            s.start_tray()
-            wait_for(lambda: len(s.docked_icons()) == 1, what="the icon docked again")
+        for restarts in (1, 20):
+            with self.subTest(restarts=restarts):
+                for _ in range(restarts):
+                    s.stop_tray()
+                    s.start_tray()
+                    wait_for(lambda: len(s.docked_icons()) == 1, what="the icon docked again")
+                time.sleep(TRAY_RETURN_WAIT)
+                self.assertIsNone(s.main_window(), "a tray that came back leads to the window")
         self.assertIsNone(s.zinpod.poll())
         s.open_tray_menu()  # the icon of the last dock takes the clicks
         s.key("Escape")
+
+    def test_a_tray_host_that_stays_away_shows_the_window(self):
+        s = self.s
+        s.stop_tray()
+        started = time.monotonic()
+        wait_for(s.main_window, interval=0.01, what="the main window")
+        waited = time.monotonic() - started
+        self.assertLess(waited, TRAY_RETURN_WAIT + BUSY / 2, f"{waited:.2f} s to the window")
+        self.assertIsNone(s.zinpod.poll())
 
 
 class FramingSession(Session):
