@@ -16,6 +16,7 @@ import time
 from gi.repository import Gio, GLib
 
 from harness import BINARY, ZinpodTestCase, catches_sigterm, start_bus, wait_for
+from tray_menu import keys_to
 
 STORM = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
@@ -214,7 +215,7 @@ class AbuseTest(ZinpodTestCase):
         s.click_in_main(443, 168)
         s.wait_clipboard("\u00e7")
         s.open_tray_menu()
-        s.key("Up", "Return")
+        s.key(*keys_to("끝내기"), "Return")
         self.assertEqual(tracer.wait(timeout=10), 0)
 
         with open(log) as trace:

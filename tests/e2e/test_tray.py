@@ -6,6 +6,7 @@ has framed it."""
 import time
 
 from harness import Session, ZinpodTestCase, wait_for
+from tray_menu import keys_to
 
 # A tray host that goes may come back: the window shows once none has taken the icon
 # back within a second, and a busy machine may add to that.
@@ -45,7 +46,7 @@ class TrayTest(ZinpodTestCase):
     def test_keyboard_walk_to_a_special_symbol_copies_it(self):
         s = self.s
         s.open_tray_menu()
-        s.key(*["Down"] * 9, "Right", *["Down"] * 15, "Return")
+        s.key(*keys_to("특수 기호", "Θ"), "Return")
         s.wait_clipboard("\u03b8")
         self.assertIsNone(s.main_window(), "a quick copy leaves the window hidden")
 
@@ -61,7 +62,7 @@ class TrayTest(ZinpodTestCase):
         s.wait_clipboard("\u00e7")
 
         s.open_tray_menu()
-        s.key("Up", "Return")  # 끝내기
+        s.key(*keys_to("끝내기"), "Return")
         self.assertEqual(s.zinpod.wait(timeout=5), 0)
         wait_for(lambda: not s.docked_icons(), what="the icon gone")
 
@@ -113,7 +114,7 @@ class IconicUntilFramedTest(ZinpodTestCase):
     def choose_open(self):
         s = self.s
         s.open_tray_menu()
-        s.key("Up", "Up", "Return")
+        s.key(*keys_to("열기"), "Return")
         window = wait_for(s.main_window, what="the main window framed and shown")
         self.assertIn("Normal", s.x("xprop", "-id", str(window), "WM_STATE"))
         wait_for(lambda: s.x("xdotool", "getwindowfocus", "-f").strip() == str(window),
