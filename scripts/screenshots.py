@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "windows"))
 
 from harness import Session, wait_for  # noqa: E402
+from tray_menu import keys_to  # noqa: E402
 
 OUT = os.path.join(ROOT, "docs", "screenshots")
 TABS = {"general": (33, 208), "faces": (80, 208), "greetings": (138, 208), "gif": (224, 208), "tips": (300, 208)}
@@ -54,13 +55,13 @@ def main():
 
         s.click_in_main(*TABS["general"])
         s.open_tray_menu()
-        s.key(*["Down"] * 9, "Right")
+        s.key(*keys_to("특수 기호"), "Right")
         time.sleep(0.4)
         shoot(s, prefix + "tray-menu", (0, 0, 1024, 768))
         s.key("Escape", "Escape")
 
         s.open_tray_menu()
-        s.key("Down", "Return")
+        s.key(*keys_to("진포드 V2.0"), "Return")
         about = wait_for(lambda: s.windows(name="진포드는..."), what="the about window")[0]
         time.sleep(0.3)
         shoot(s, prefix + "about", framed(s, about))

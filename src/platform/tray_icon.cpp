@@ -26,6 +26,9 @@ constexpr std::chrono::milliseconds kTrayWait{1300};
 // A tray that hosts items answers at once; an item it has not taken by then counts as
 // not hosted (and is shown as soon as the answer comes).
 constexpr int kHostWaitMs = 1000;
+// A tray that restarts (a panel that crashed, the item's bus gone while an XEmbed tray
+// docks the icon) holds it again within this; only one that stays away shows the window.
+constexpr int kTrayReturnMs = 1000;
 
 CoolTrayIcon::BackendMaker& backendMaker()
 {
@@ -48,6 +51,12 @@ CoolTrayIcon::CoolTrayIcon(QWidget* window)
         connect(backend, &TrayBackend::clicked, this, &CoolTrayIcon::onClicked);
         connect(backend, &TrayBackend::hostedChanged, this, &CoolTrayIcon::onHostedChanged);
     }
+    trayReturnWait.setSingleShot(true);
+    trayReturnWait.setInterval(kTrayReturnMs);
+    connect(&trayReturnWait, &QTimer::timeout, this, [this] {
+        if (!trayAvailable())
+            ShowMainWindow();
+    });
 }
 
 void CoolTrayIcon::setBackendMaker(BackendMaker maker)
@@ -107,9 +116,14 @@ void CoolTrayIcon::showInOneTray()
 void CoolTrayIcon::onHostedChanged()
 {
     showInOneTray();
-    // Once started, a hidden window that no tray leads to any more would be out of reach.
-    if (loaded && !trayAvailable())
-        ShowMainWindow();
+    if (!loaded)
+        return;
+    // Once started, a hidden window that no tray leads to any more would be out of reach,
+    // unless a tray takes the icon back in a moment.
+    if (trayAvailable())
+        trayReturnWait.stop();
+    else if (!trayReturnWait.isActive())
+        trayReturnWait.start();
 }
 
 // The bus' answers come first; an icon docked as a window then asks its tray, whose

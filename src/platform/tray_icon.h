@@ -2,8 +2,8 @@
 // right button, the start-up question whether the main window shows, the balloon,
 // and showing and hiding the main window. It stands in one tray, through the first
 // of this system's ways to a tray that has one; without any tray the main window
-// shows, at start or when the last tray goes, and a tray that comes later still gets
-// the icon.
+// shows, at start or a second after the last tray goes when none has taken the icon
+// back, and a tray that comes later still gets the icon.
 #pragma once
 
 #include "platform/desktop_notification.h"
@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -66,5 +67,6 @@ private:
     bool leftPopup = false;
     bool showsMainForm = true;
     bool loaded = false;
+    QTimer trayReturnWait; // runs only while no tray holds the icon after the start
     std::optional<QPoint> hiddenAt;
 };

@@ -12,6 +12,8 @@ import tempfile
 import time
 import unittest
 
+from tray_menu import keys_to
+
 # The build the tests run where ctest does not say: build/, or the directory that
 # ZINPOD_BUILD_DIR names (relative to the work tree), as in a root of another release.
 BUILD_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../..",
@@ -306,7 +308,7 @@ class Session:
     def choose_open(self):
         """Opens the main window through the tray menu's "열기"."""
         self.open_tray_menu()
-        self.key("Up", "Up", "Return")
+        self.key(*keys_to("열기"), "Return")
         window = wait_for(lambda: self.main_window(), what="the main window mapped")
         wait_for(lambda: "_NET_ACTIVE_WINDOW(WINDOW): window id # " + hex(window) in self.x("xprop", "-root"),
                  what="the main window active")

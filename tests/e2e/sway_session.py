@@ -9,6 +9,7 @@ import subprocess
 import time
 
 from harness import BUILD_DIR, wait_for
+from tray_menu import items
 from wayland_session import DataControlSession, environment_file, missing
 
 VIRTUAL_POINTER = os.environ.get("ZINPOD_VIRTUAL_POINTER", os.path.join(BUILD_DIR, "tests/virtual_pointer"))
@@ -17,9 +18,6 @@ PROGRAMS = DataControlSession.PROGRAMS + ("sway", "swaymsg", "waybar", "dunst", 
 WIDTH, HEIGHT, BAR_HEIGHT = 1280, 720, 30
 BAR_BACKGROUND = (0x20, 0x20, 0x20)
 MENU_LIGHT = 0xE0  # the ground of the menus that the bar draws, in every channel
-# The tray menu's items as the bar shows them, separators left out.
-TOP_ITEMS = ["진포드 V2.0", "이모티콘 사이트", "라틴어 소문자", "라틴어 대문자", "이모티콘 1", "이모티콘 2",
-             "화살표", "숫자", "특수 기호", "열기", "끝내기"]
 
 
 def missing_programs():
@@ -270,13 +268,14 @@ class SwaySession(DataControlSession):
         self.click_at(1, HEIGHT - 1)
 
     def choose(self, icon, *path):
-        """Opens the menu and clicks through it: `path` holds the index of an item
-        among the menu's items (separators not counted), then of an item of the
-        submenu that opens at it."""
+        """Opens the menu and clicks through it: `path` holds the text of an item of the
+        menu, then of an item of the submenu that opens at it. The bar draws the items
+        in the menu's order, separators left out: each is found by its place there."""
         box = self.open_menu(icon)
-        items = wait_for(lambda: len(self.menu_items(box)) == len(TOP_ITEMS) and self.menu_items(box),
-                         what="the menu's items")
-        x, y = items[path[0]]
+        top = items()
+        rows = wait_for(lambda: len(self.menu_items(box)) == len(top) and self.menu_items(box),
+                        what="the menu's items")
+        x, y = rows[top.index(path[0])]
         if len(path) == 1:
             return self.click_at(x, y)
         before = self.screenshot()
@@ -284,9 +283,10 @@ class SwaySession(DataControlSession):
         # The submenu opens beside the menu: the new box, left of it where there is no room on the right.
         sub = self._drawn(lambda: self._submenu(box, before), "the submenu")
         # Its items are symbols, some of them in light grey; there are no separators.
-        sub_items = wait_for(lambda: (lambda found: len(found) > path[1] and found)(
+        index = items(path[0]).index(path[1])
+        sub_rows = wait_for(lambda: (lambda found: len(found) > index and found)(
             self.menu_items(sub, ink=lambda pixel: max(pixel) < 200)), what="the submenu's items")
-        self.click_at(*sub_items[path[1]])
+        self.click_at(*sub_rows[index])
 
     def _submenu(self, menu, before):
         box = self.menu_box(before)
@@ -298,9 +298,8 @@ class SwaySession(DataControlSession):
         return None
 
     def quick_copy_star(self, icon):
-        """특수 기호, item 5: ★."""
-        self.choose(icon, TOP_ITEMS.index("특수 기호"), 4)
+        self.choose(icon, "특수 기호", "★")
 
     def open_main_window(self, icon):
-        self.choose(icon, TOP_ITEMS.index("열기"))
+        self.choose(icon, "열기")
         wait_for(lambda: self.focused() == "Zinpod", what="the main window focused")

@@ -4,6 +4,7 @@ and that only its OK button closes it."""
 import time
 
 from harness import ZinpodTestCase, wait_for
+from tray_menu import keys_to
 
 ABOUT_TITLE = "진포드는..."
 OK_BUTTON = (110 + 37, 340 + 12)  # its client coordinates
@@ -17,7 +18,7 @@ class AboutTest(ZinpodTestCase):
     def open_about(self):
         s = self.s
         s.open_tray_menu()
-        s.key("Down", "Return")  # the first item, "진포드 V2.0"
+        s.key(*keys_to("진포드 V2.0"), "Return")
         return wait_for(lambda: s.windows(name=ABOUT_TITLE), what="the about window")[0]
 
     def wait_active(self, window):
@@ -66,7 +67,7 @@ class AboutTest(ZinpodTestCase):
         time.sleep(0.5)
         self.assertEqual(s.clipboard(), "before")
         s.open_tray_menu()  # the tray still answers
-        s.key(*["Down"] * 9, "Right", *["Down"] * 15, "Return")
+        s.key(*keys_to("특수 기호", "Θ"), "Return")
         s.wait_clipboard("\u03b8")
         self.click_ok(about)
         s.click_in_main(110, 168)

@@ -16,6 +16,7 @@ import time
 from gi.repository import Gio, GLib
 
 from harness import BINARY, ZinpodTestCase, catches_sigterm, start_bus, wait_for
+from tray_menu import keys_to
 
 STORM = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 
@@ -214,7 +215,7 @@ class AbuseTest(ZinpodTestCase):
         s.click_in_main(443, 168)
         s.wait_clipboard("\u00e7")
         s.open_tray_menu()
-        s.key("Up", "Return")
+        s.key(*keys_to("끝내기"), "Return")
         self.assertEqual(tracer.wait(timeout=10), 0)
 
         with open(log) as trace:
@@ -649,6 +650,9 @@ class MisbehavingBusTest(ZinpodTestCase):
                          what="the icon" if tray else "the main window")
                 waited = time.monotonic() - started
                 self.assertLess(waited, SECOND + BUSY, f"{waited:.2f} s to the {'icon' if tray else 'window'}")
+                if tray:
+                    time.sleep(SECOND + BUSY / 2)  # past the wait for a tray to take the icon back
+                    self.assertIsNone(s.main_window(), "the icon alone")
                 self.assertEqual(s.run_zinpod(), 0)  # a second start leaves this one
                 self.assert_sigterm_ends_it(s)
 

@@ -8,6 +8,7 @@ import sys
 
 from harness import MAIN_TITLE, ZinpodTestCase, wait_for
 from session_bus import SessionBus
+from tray_menu import keys_to
 
 READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
 BROOM = "입력상자 비우기"
@@ -76,7 +77,7 @@ class AccessibilityTest(ZinpodTestCase):
     def test_the_about_window_is_a_dialog_with_named_controls(self):
         s = self.s
         s.open_tray_menu()
-        s.key("Down", "Return")  # the first item, "진포드 V2.0"
+        s.key(*keys_to("진포드 V2.0"), "Return")
         nodes = wait_for(lambda: self.tree(lambda nodes: any(node["role"] == "dialog" for node in nodes)),
                          timeout=20, what="the about window's accessibility tree")
         named = {(node["role"], node["name"]) for node in nodes}

@@ -10,11 +10,12 @@ import unittest
 
 from gnome_session import GnomeSession, missing_programs
 from harness import MAIN_TITLE, wait_for
+from tray_menu import SEPARATOR, TOP_LEVEL
 
 SUMMARY = "진포드 V2.0"
 BODY = "유니코드 문자와 이모티콘 입력을 도와드립니다."
-TOP_LEVEL = ["진포드 V2.0", "", "이모티콘 사이트", "", "라틴어 소문자", "라틴어 대문자", "이모티콘 1", "이모티콘 2",
-             "화살표", "숫자", "특수 기호", "", "열기", "", "끝내기"]
+# The shell's menu labels its separators with nothing.
+SHOWN_TOP_LEVEL = ["" if text is SEPARATOR else text for text in TOP_LEVEL]
 
 
 class GnomeTestCase(unittest.TestCase):
@@ -71,7 +72,7 @@ class GnomeWithAppIndicator(GnomeTestCase):
         for button in (1, 3):
             with self.subTest(button=button):
                 menu = self.open_menu(button)
-                self.assertEqual(menu["items"], TOP_LEVEL)
+                self.assertEqual(menu["items"], SHOWN_TOP_LEVEL)
                 self.assertEqual(menu["y"], self.icon["y"] + self.icon["height"], menu)
                 self.assertLess(menu["x"], self.icon["x"] + self.icon["width"], menu)
                 self.assertGreater(menu["x"] + menu["width"], self.icon["x"], menu)

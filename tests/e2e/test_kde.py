@@ -9,11 +9,10 @@ import unittest
 
 from harness import MAIN_TITLE, wait_for
 from kde_session import PANEL_HEIGHT, KdeSession, missing_programs
+from tray_menu import items, keys_within
 
 SUMMARY = "진포드 V2.0"
 BODY = "유니코드 문자와 이모티콘 입력을 도와드립니다."
-# Down presses from the menu's first item to 특수 기호, 열기 and 끝내기.
-SPECIAL, OPEN, QUIT = 8, 9, 10
 
 
 class KdeDesktop(unittest.TestCase):
@@ -59,21 +58,22 @@ class KdeDesktop(unittest.TestCase):
                 pass
         self.fail(f"the menu opened by button {button} takes no keys")
 
-    def choose(self, downs, button=3):
+    def choose(self, text, button=3):
         self.open_menu(button)
-        self.s.key(*("Down",) * downs, "Return")
+        self.s.key(*keys_within(text), "Return")
 
     def quick_copy_star(self, button=3):
-        """특수 기호, item 5 (★), with the keyboard. The menu that Plasma draws fetches a
+        """특수 기호's ★, with the keyboard. The menu that Plasma draws fetches a
         submenu's items as it opens it: the first is chosen when they came in time, none
         when not. Up goes round to the last item from either."""
         self.open_menu(button)
         x, _ = self.icon_centre()
         submenu = (x + 150, 450, 60, 200)  # right of the menu, below the notifications
         before = self.s.screenshot(*submenu)
-        self.s.key(*("Down",) * SPECIAL, "Right")
+        self.s.key(*keys_within("특수 기호"), "Right")
         wait_for(lambda: self.s.area_changed(submenu, before), what="the submenu 특수 기호 drawn")
-        self.s.key(*("Up",) * 26, "Return")
+        symbols = items("특수 기호")
+        self.s.key(*["Up"] * (len(symbols) - symbols.index("★")), "Return")
 
     def test_the_icon_stands_in_plasmas_tray_and_the_balloon_is_a_plasma_notification(self):
         _, _, w, h = self.icon
@@ -114,7 +114,7 @@ class KdeDesktop(unittest.TestCase):
 
     def test_the_box_copies_each_change_for_wayland_and_x_programs(self):
         x_client = self.s.start_paste_client("x11")
-        self.choose(OPEN)
+        self.choose("열기")
         window = wait_for(lambda: self.s.x_windows_named(MAIN_TITLE), what="the main window shown")[0]
         wait_for(lambda: self.s.run("xdotool", "getactivewindow", check=False).strip() == window,
                  what="the main window active")
@@ -125,7 +125,7 @@ class KdeDesktop(unittest.TestCase):
             self.s.paste_into(client, "a")
 
     def test_quit_from_the_menu_ends_with_code_0_and_the_icon_leaves(self):
-        self.choose(QUIT)
+        self.choose("끝내기")
         self.assertEqual(self.s.zinpod.wait(timeout=5), 0)
         wait_for(lambda: not self.s.zinpod_item(), what="the item gone from the watcher")
 

@@ -4,6 +4,7 @@ tray that comes later gets the icon, and closing hides again."""
 import time
 
 from harness import MAIN_TITLE, XfceSession, ZinpodTestCase, wait_for
+from tray_menu import keys_to
 
 
 class NoTrayTest(ZinpodTestCase):
@@ -44,7 +45,7 @@ class NoTrayTest(ZinpodTestCase):
         wait_for(lambda: s.docked_icons(), what="the icon docked in the late tray")
         self.assert_closing_hides(s, window)
         s.open_tray_menu()
-        s.key("Up", "Return")  # 끝내기
+        s.key(*keys_to("끝내기"), "Return")
         self.assertEqual(s.zinpod.wait(timeout=5), 0)
 
     def test_a_panel_started_later_hosts_the_item_and_closing_then_hides(self):

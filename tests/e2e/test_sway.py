@@ -7,7 +7,7 @@ import unittest
 
 from harness import wait_for
 from paste_client import PasteClient
-from sway_session import HEIGHT, TOP_ITEMS, WIDTH, SwaySession, missing_programs
+from sway_session import HEIGHT, WIDTH, SwaySession, missing_programs
 
 SUMMARY = "진포드 V2.0"
 
@@ -117,11 +117,11 @@ class SwayDesktop(SwayTestCase):
 
 # Where the focus is when a copy is made, and how it is made; after each copy a
 # Wayland and an X program paste it. The copies: a quick copy of 특수 기호's item
-# (an index into it), typing into the box (its auto-copy of the whole text), the
+# (its text), typing into the box (its auto-copy of the whole text), the
 # box's own copy (Ctrl+C, and its menu's 복사), and another program's copy
 # (Ctrl+C in its entry).
 WAYLAND, X = "paste-wayland", "paste-x11"
-STAR, PHONE, SECTION = (4, "★"), (3, "☎"), (10, "§")
+STAR, PHONE, SECTION = "★", "☎", "§"
 FOCUS_ORDERS = {
     "Wayland, X, Wayland": [(WAYLAND, "quick", STAR), (X, "quick", PHONE), (WAYLAND, "quick", SECTION)],
     "X, Wayland, X": [(X, "quick", STAR), (WAYLAND, "quick", PHONE), (X, "quick", SECTION)],
@@ -162,9 +162,8 @@ class SwayFocusOrders(SwayTestCase):
     def copy(self, how, what):
         """Makes the copy; gives the text it copies."""
         if how == "quick":
-            index, text = what
-            self.s.choose(self.icon, TOP_ITEMS.index("특수 기호"), index)
-            return text
+            self.s.choose(self.icon, "특수 기호", what)
+            return what
         if how == "type":
             self.s.type_text(what)
             return self.box_text + what

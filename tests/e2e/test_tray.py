@@ -1,10 +1,17 @@
 """The tray icon and its menu on a real XEmbed tray: opening the menu at the pointer,
-quick copies, opening, closing and quitting, and a tray host that comes back; and "열기"
-under a window manager that keeps each new window iconic until it has framed it."""
+quick copies, opening, closing and quitting, a tray host that comes back and one that
+does not; and "열기" under a window manager that keeps each new window iconic until it
+has framed it."""
 
 import time
 
 from harness import Session, ZinpodTestCase, wait_for
+from tray_menu import keys_to
+
+# A tray host that goes may come back: the window shows once none has taken the icon
+# back within a second, and a busy machine may add to that.
+TRAY_RETURN_WAIT = 1.5
+BUSY = 1.0
 
 
 class TrayTest(ZinpodTestCase):
@@ -39,7 +46,7 @@ class TrayTest(ZinpodTestCase):
     def test_keyboard_walk_to_a_special_symbol_copies_it(self):
         s = self.s
         s.open_tray_menu()
-        s.key(*["Down"] * 9, "Right", *["Down"] * 15, "Return")
+        s.key(*keys_to("특수 기호", "Θ"), "Return")
         s.wait_clipboard("\u03b8")
         self.assertIsNone(s.main_window(), "a quick copy leaves the window hidden")
 
@@ -55,19 +62,32 @@ class TrayTest(ZinpodTestCase):
         s.wait_clipboard("\u00e7")
 
         s.open_tray_menu()
-        s.key("Up", "Return")  # 끝내기
+        s.key(*keys_to("끝내기"), "Return")
         self.assertEqual(s.zinpod.wait(timeout=5), 0)
         wait_for(lambda: not s.docked_icons(), what="the icon gone")
 
-    def test_the_icon_comes_back_each_time_the_tray_host_does(self):
+    def test_the_icon_comes_back_each_time_the_tray_host_does_and_the_window_stays_hidden(self):
         s = self.s
-        for _ in range(20):
-            s.stop_tray()
-            s.start_tray()
-            wait_for(lambda: len(s.docked_icons()) == 1, what="the icon docked again")
+        for restarts in (1, 20):
+            with self.subTest(restarts=restarts):
+                for _ in range(restarts):
+                    s.stop_tray()
+                    s.start_tray()
+                    wait_for(lambda: len(s.docked_icons()) == 1, what="the icon docked again")
+                time.sleep(TRAY_RETURN_WAIT)
+                self.assertIsNone(s.main_window(), "a tray that came back leads to the window")
         self.assertIsNone(s.zinpod.poll())
         s.open_tray_menu()  # the icon of the last dock takes the clicks
         s.key("Escape")
+
+    def test_a_tray_host_that_stays_away_shows_the_window(self):
+        s = self.s
+        s.stop_tray()
+        started = time.monotonic()
+        wait_for(s.main_window, interval=0.01, what="the main window")
+        waited = time.monotonic() - started
+        self.assertLess(waited, TRAY_RETURN_WAIT + BUSY / 2, f"{waited:.2f} s to the window")
+        self.assertIsNone(s.zinpod.poll())
 
 
 class FramingSession(Session):
@@ -94,7 +114,7 @@ class IconicUntilFramedTest(ZinpodTestCase):
     def choose_open(self):
         s = self.s
         s.open_tray_menu()
-        s.key("Up", "Up", "Return")
+        s.key(*keys_to("열기"), "Return")
         window = wait_for(s.main_window, what="the main window framed and shown")
         self.assertIn("Normal", s.x("xprop", "-id", str(window), "WM_STATE"))
         wait_for(lambda: s.x("xdotool", "getwindowfocus", "-f").strip() == str(window),

@@ -1,12 +1,43 @@
 """XFCE's panel: its tray hosts Zinpod as a StatusNotifierItem on a private session
-bus, dunst shows the balloon."""
+bus and draws the menu the item exports, dunst shows the balloon."""
 
+import re
 import time
 
+from gi.repository import Gio, GLib
+
 from harness import MAIN_TITLE, XfceSession, ZinpodTestCase, wait_for
+from tray_menu import SEPARATOR, SUBMENUS, TOP_LEVEL, keys_to, keys_within
 
 BALLOON_TITLE = "진포드 V2.0"
 BALLOON_TEXT = "유니코드 문자와 이모티콘 입력을 도와드립니다."
+
+
+def exported_menu(s):
+    """The item's menu as a tray reads it from the bus: each entry's label as it shows
+    (the protocol marks an access key with "_", and writes "__" for the character) or
+    SEPARATOR, with the entries of its submenu."""
+    bus = Gio.DBusConnection.new_for_address_sync(
+        s.bus_address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+    try:
+        call = lambda path, interface, method, arguments: bus.call_sync(
+            s.zinpod_item().split("/")[0], path, interface, method, arguments, None, Gio.DBusCallFlags.NONE,
+            2000, None).unpack()
+        path = call("/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get",
+                    GLib.Variant("(ss)", ("org.kde.StatusNotifierItem", "Menu")))[0]
+        root = call(path, "com.canonical.dbusmenu", "GetLayout", GLib.Variant("(iias)", (0, -1, [])))[1]
+    finally:
+        bus.close_sync(None)
+
+    def label(properties):
+        if properties.get("type") == "separator":
+            return SEPARATOR
+        return re.sub(r"_(_?)", r"\1", properties["label"])
+
+    def entries(node):
+        return [(label(child[1]), entries(child)) for child in node[2]]
+    return entries(root)
 
 
 class XfcePanelTest(ZinpodTestCase):
@@ -42,7 +73,7 @@ class XfcePanelTest(ZinpodTestCase):
         s.click_at(*self.centre)
         menu = wait_for(lambda: s.menu_windows(), what="Zinpod's menu")[0]
         self.assertTrue(self.near_the_icon(menu), f"menu at {s.geometry(menu)}, icon at {self.centre}")
-        s.key(*["Down"] * 9, "Right", *["Down"] * 15, "Return")
+        s.key(*keys_to("특수 기호", "Θ"), "Return")
         s.wait_clipboard("\u03b8")
         self.assertIsNone(s.main_window(), "a quick copy leaves the window hidden")
 
@@ -51,19 +82,26 @@ class XfcePanelTest(ZinpodTestCase):
         s.click_at(*self.centre, button=3)
         menu = wait_for(lambda: s.host_menu_windows(), what="the panel's menu")[0]
         self.assertTrue(self.near_the_icon(menu), f"menu at {s.geometry(menu)}, icon at {self.centre}")
-        # The panel's menu skips separators: 특수 기호 is the ninth entry, θ its sixteenth.
-        s.key(*["Down"] * 9, "Right")
+        s.key(*keys_to("특수 기호"), "Right")
         wait_for(lambda: len(s.host_menu_windows()) == 2, what="the submenu open beside the menu")
-        s.key(*["Down"] * 15, "Return")
+        s.key(*keys_within("특수 기호", "Θ"), "Return")
         s.wait_clipboard("\u03b8")
         s.click_at(*self.centre, button=3)
         wait_for(lambda: s.host_menu_windows(), what="the panel's menu again")
-        s.key("Up", "Up", "Return")  # 열기
+        s.key(*keys_to("열기"), "Return")
         window = wait_for(lambda: s.main_window(), what="the main window")
         self.assertEqual(s.window_icon_sizes(window), {"48 x 48", "256 x 256"})
         s.key("alt+F4")
         wait_for(lambda: not s.main_window(), what="the window hidden")
         self.assertIsNone(s.zinpod.poll(), "with a tray, closing only hides")
+
+    def test_the_exported_menu_holds_the_items_the_tests_walk_in_their_order(self):
+        top = exported_menu(self.s)
+        self.assertEqual([label for label, _ in top], TOP_LEVEL)
+        for text, items in SUBMENUS.items():
+            with self.subTest(submenu=text):
+                submenu = next(entries for label, entries in top if label == text)
+                self.assertEqual([label for label, _ in submenu], items)
 
     def test_the_item_comes_back_when_the_panel_does(self):
         s = self.s

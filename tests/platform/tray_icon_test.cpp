@@ -230,23 +230,43 @@ private slots:
     void aTrayThatGoesAndComesBack_data()
     {
         QTest::addColumn<bool>("secondHosted");
-        QTest::newRow("with a second tray") << true;
-        QTest::newRow("without one") << false;
+        QTest::addColumn<int>("firstBackAfterMs"); // -1: it stays away
+        QTest::addColumn<int>("secondTakesAfterMs");
+        QTest::addColumn<bool>("windowShows");
+        QTest::newRow("another tray holds it") << true << -1 << -1 << false;
+        QTest::newRow("the tray restarts at once") << false << 300 << -1 << false;
+        QTest::newRow("another way takes it in a moment") << false << -1 << 300 << false;
+        QTest::newRow("no tray takes it back") << false << -1 << -1 << true;
     }
 
     void aTrayThatGoesAndComesBack()
     {
         QFETCH(bool, secondHosted);
+        QFETCH(int, firstBackAfterMs);
+        QFETCH(int, secondTakesAfterMs);
+        QFETCH(bool, windowShows);
         CoolTrayIcon* icon = makeIcon({true, secondHosted});
         icon->finishLoading();
         QCOMPARE(visibility(), (QList{true, false}));
         QVERIFY(!window->isVisible());
 
-        // With no tray left, the hidden window shows: nothing else would lead to it.
         trays.front()->setHosted(false);
         QCOMPARE(visibility(), (QList{true, true}));
         QCOMPARE(icon->trayAvailable(), secondHosted);
-        QCOMPARE(window->isVisible(), !secondHosted);
+        QVERIFY2(!window->isVisible(), "a tray may take the icon back first");
+        if (firstBackAfterMs >= 0)
+            QTimer::singleShot(firstBackAfterMs, trays.front(),
+                               [this] { trays.front()->setHosted(true); });
+        if (secondTakesAfterMs >= 0)
+            QTimer::singleShot(secondTakesAfterMs, trays.back(),
+                               [this] { trays.back()->setHosted(true); });
+        // With no tray holding the icon a second later, the hidden window shows: nothing
+        // else would lead to it.
+        if (windowShows)
+            QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 3000);
+        else
+            QTest::qWait(1500);
+        QCOMPARE(window->isVisible(), windowShows);
 
         trays.front()->setHosted(true);
         QCOMPARE(visibility(), (QList{true, false}));

@@ -12,7 +12,7 @@ import re
 import shutil
 import unittest
 
-from wine import WINDOWS_DIR, WineTestCase, wait_for
+from wine import WINDOWS_DIR, WineTestCase, keys_to, wait_for
 
 INSTALLER = os.environ.get("ZINPOD_INSTALLER", "")
 RUN_COMMAND = os.environ.get("ZINPOD_RUN_COMMAND", "")
@@ -89,7 +89,7 @@ class InstallerTest(WineTestCase):
                             "a running Zinpod keeps the uninstaller out, and it says so")
         self.assertEqual(files_under(self.drive_c), installed_files, "nothing removed, nothing left in %TEMP%")
         s.open_tray_menu()
-        s.key("Up", "Return")  # 끝내기
+        s.key(*keys_to("끝내기"), "Return")
         self.assertEqual(s.zinpod.wait(timeout=15), 0)
 
         # The uninstaller has finished when it returns: only its own file, which a
@@ -143,7 +143,7 @@ class InstallerTest(WineTestCase):
         s.start_zinpod(program=program)
         self.assertEqual(self.install(), REFUSED_WHILE_RUNNING)
         s.open_tray_menu()
-        s.key("Up", "Return")  # 끝내기
+        s.key(*keys_to("끝내기"), "Return")
         self.assertEqual(s.zinpod.wait(timeout=15), 0)
 
         with open(program, "wb") as old:
@@ -200,7 +200,7 @@ class InstallerTest(WineTestCase):
         installer = s._spawn(["wine", INSTALLER])
         box = self.answer_message_box(None)
         s.open_tray_menu()
-        s.key("Up", "Return")  # 끝내기
+        s.key(*keys_to("끝내기"), "Return")
         self.assertEqual(s.zinpod.wait(timeout=15), 0)
         s.xdotool("windowactivate", "--sync", str(box))
         s.key("Return")  # 다시 시도

@@ -8,7 +8,7 @@ import struct
 import subprocess
 import time
 
-from wine import MAIN_TITLE, WINDOWS_DIR, WineTestCase, wait_for
+from wine import MAIN_TITLE, WINDOWS_DIR, WineTestCase, keys_to, wait_for
 
 # Window styles (GWL_STYLE, GWL_EXSTYLE) that make a title bar and a frame.
 WS_CAPTION = 0x00C00000
@@ -51,14 +51,14 @@ class ProgramTest(WineTestCase):
     def test_a_quick_copy_reaches_the_x_clipboard_byte_exact_and_the_about_window_opens(self):
         s = self.s
         s.open_tray_menu()
-        s.key(*["Down"] * 9, "Right", *["Down"] * 15, "Return")  # 특수 기호, item 15
+        s.key(*keys_to("특수 기호", "Θ"), "Return")
         s.wait_clipboard("\u03b8")
         self.assertIsNone(s.main_window(), "a quick copy leaves the window hidden")
 
         # The first item opens the about window; the version it shows comes from the
         # program's resource (read through the system in the platform tests).
         s.open_tray_menu()
-        s.key("Down", "Return")
+        s.key(*keys_to("진포드 V2.0"), "Return")
         about = wait_for(lambda: s.windows(name="진포드는..."), what="the about window")[0]
         self.assertEqual(s.geometry(about)[2:], (294, 378))
 
@@ -75,7 +75,7 @@ class ProgramTest(WineTestCase):
         self.assertIsNone(s.zinpod.poll(), "closing only hides")
 
         s.open_tray_menu()
-        s.key("Up", "Return")  # 끝내기
+        s.key(*keys_to("끝내기"), "Return")
         self.assertEqual(s.zinpod.wait(timeout=15), 0)
         wait_for(lambda: not s.docked_icons(), what="the icon gone")
         self.assertIsNotNone(window)
@@ -104,7 +104,7 @@ class ProgramTest(WineTestCase):
         self.assertFalse(extended & WS_EX_CONTEXTHELP, f"{extended:08X}")
 
         s.open_tray_menu()
-        s.key("Down", "Return")  # 진포드 V2.0
+        s.key(*keys_to("진포드 V2.0"), "Return")
         wait_for(lambda: s.windows(name="진포드는..."), what="the about window")
         style, extended = s.window_styles("진포드는...")
         self.assertEqual(style & WS_CAPTION, WS_CAPTION, f"{style:08X}: a title bar")
@@ -123,11 +123,10 @@ class ProgramTest(WineTestCase):
                                  "\u2523\u2501   \u2503 \ucd5c\uace0\uc608\uc694!\r\n"
                                  "\u2523\u2501   \u2503\r\n\u2517\u2501\u2501\u251b\r\n")
 
-        quick_copies = ((["Down"] * 9 + ["Right"] + ["Down"] * 15, "\u03b8"),  # 특수 기호
-                        (["Down"] * 5 + ["Right"] + ["Down"] * 2, "(\u2312\u25bd\u2312)"))  # 이모티콘 1
-        for keys, text in quick_copies:
+        quick_copies = ((("특수 기호", "Θ"), "\u03b8"), (("이모티콘 1", "(⌒▽⌒)"), "(\u2312\u25bd\u2312)"))
+        for path, text in quick_copies:
             s.open_tray_menu()
-            s.key(*keys, "Return")
+            s.key(*keys_to(*path), "Return")
             s.wait_windows_clipboard(text)
 
 

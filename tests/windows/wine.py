@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness import MAIN_TITLE, Session, wait_for  # noqa: E402,F401
+from tray_menu import keys_to  # noqa: E402,F401
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 WINDOWS_DIR = os.environ.get("ZINPOD_WINDOWS_DIR", os.path.join(ROOT, "build-windows", "Zinpod"))
@@ -138,7 +139,7 @@ class WineSession(Session):
 
     def open_main_window(self):
         self.open_tray_menu()
-        self.key("Up", "Up", "Return")  # 열기
+        self.key(*keys_to("열기"), "Return")
         window = wait_for(lambda: self.main_window(), what="the main window")
         time.sleep(0.5)  # clicks sent right after the window maps can be lost
         return window
