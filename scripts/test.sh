@@ -89,8 +89,7 @@ suite() {
     build=$(build_dir)
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$build"
-    ctest --test-dir "$build" --output-on-failure -E '^e2e\.'
-    one_desktop_at_a_time ctest --test-dir "$build" --output-on-failure -R '^e2e\.'
+    one_desktop_at_a_time ctest --test-dir "$build" --output-on-failure
 }
 
 sanitizers() {
