@@ -88,10 +88,11 @@ class SwayDesktop(SwayTestCase):
         self.s.quick_copy_star(self.icon)
         self.s.wait_wayland_clipboard("★")
         # sway 1.7 gives the focus back to foot once the bar's menu closes; 1.10 leaves
-        # it on the workspace, and the user clicks back into foot to paste there.
-        if self.s.focused() != "foot":
+        # it on the workspace, with no window, and the user clicks back into foot.
+        if self.s.focused() is None:
             self.s.click_at(WIDTH // 2, HEIGHT // 2)
-            wait_for(lambda: self.s.focused() == "foot", what="foot focused by a click")
+            wait_for(lambda: self.s.focused() is not None, what="a window focused by the click")
+        self.assertEqual(self.s.focused(), "foot")
         self.assertEqual(self.s.wayland_clipboard(), "★")
         # Another program's copy takes over; ours gives way.
         self.s.set_wayland_clipboard("after")
