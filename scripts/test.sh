@@ -63,6 +63,12 @@ one_desktop_at_a_time() {
     in_turn desktops "$@"
 }
 
+# Builds, fuzzing and the making of a root give way to the other releases' desktop
+# tests, which run meanwhile and are timed against what a desktop shows.
+giving_way() {
+    nice -n 10 ionice -c 2 -n 7 "$@"
+}
+
 # This machine's packages, which a root is made with, by one apt at a time.
 host_packages() {
     in_turn host-packages scripts/setup.sh --no-windows-qt
@@ -70,7 +76,7 @@ host_packages() {
 
 make_root() {
     host_packages
-    scripts/release-root.sh "$release" true
+    giving_way scripts/release-root.sh "$release" true
 }
 
 setup() {
@@ -80,7 +86,7 @@ setup() {
     else
         # The set-up's long last step, Qt for Windows, while the roots are being made.
         host_packages
-        scripts/build-windows-qt.sh
+        giving_way scripts/build-windows-qt.sh
     fi
 }
 
@@ -88,7 +94,7 @@ suite() {
     local build
     build=$(build_dir)
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build"
+    giving_way cmake --build "$build"
     one_desktop_at_a_time ctest --test-dir "$build" --output-on-failure
 }
 
@@ -96,7 +102,7 @@ sanitizers() {
     local build
     build=$(build_dir sanitize)
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZINPOD_SANITIZE=ON >/dev/null
-    cmake --build "$build"
+    giving_way cmake --build "$build"
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
         ctest --test-dir "$build" --output-on-failure -E '^e2e\.'
 }
@@ -106,11 +112,11 @@ fuzz() {
     build=$(build_dir fuzz)
     cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZINPOD_FUZZ=ON -DZINPOD_TESTS=OFF >/dev/null
-    cmake --build "$build" --target insertion_fuzz version_data_fuzz
+    giving_way cmake --build "$build" --target insertion_fuzz version_data_fuzz
     for target in insertion version_data; do
         work=$(mktemp -d)
         echo "fuzz: $target for 30 s"
-        if ! "$build/fuzz/${target}_fuzz" -max_total_time=30 -print_final_stats=1 \
+        if ! giving_way "$build/fuzz/${target}_fuzz" -max_total_time=30 -print_final_stats=1 \
             -artifact_prefix="$work/" "$work" "fuzz/corpus/$target" >"$work/log" 2>&1; then
             tail -n 40 "$work/log"
             return 1
@@ -121,7 +127,7 @@ fuzz() {
 }
 
 package() {
-    tests/packaging/check_package.sh "$(build_dir package)"
+    giving_way tests/packaging/check_package.sh "$(build_dir package)"
 }
 
 windows() {
@@ -131,7 +137,7 @@ windows() {
     fi
     local build
     build=$(build_dir windows)
-    scripts/build-windows.sh "$build"
+    giving_way scripts/build-windows.sh "$build"
     one_desktop_at_a_time ctest --test-dir "$build" --output-on-failure
 }
 
