@@ -1,8 +1,10 @@
-# Hardening of every build that ships: stack protector, fortified libc calls on
-# optimised builds, control-flow protection, a position-independent executable and
-# read-only relocations bound at start. Each flag is used only where the compiler
-# and linker take it, so a cross build gets the subset its target has. Sanitizer and
-# fuzz builds, which ship nothing, go without: their run-time wants the plain calls.
+# Hardening of every build that ships, as Debian builds its own packages: stack
+# protector, stack clash protection, fortified libc calls on optimised builds,
+# control-flow protection (x86's -fcf-protection, AArch64's branch protection), a
+# position-independent executable and read-only relocations bound at start. Each flag
+# is used only where the compiler and linker take it, so a build gets the subset its
+# target has. Sanitizer and fuzz builds, which ship nothing, go without: their
+# run-time wants the plain calls.
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
@@ -11,7 +13,7 @@ if(ZINPOD_SANITIZE OR ZINPOD_FUZZ)
     return()
 endif()
 
-set(zinpod_code_flags -fstack-protector-strong -fcf-protection)
+set(zinpod_code_flags -fstack-protector-strong -fcf-protection -mbranch-protection=standard)
 # Windows probes every stack growth itself, and MinGW's GCC 12 fails on the flag
 # (an internal error in its SEH prologue).
 if(NOT WIN32)

@@ -4,7 +4,10 @@ meets and each test has its own:
 
     atspi_tree.py PID                      prints the tree as JSON, one node a line
     atspi_tree.py PID ROLE NAME ACTION     performs ACTION on the first node of that
-                                           role and name"""
+                                           role and name
+
+A role is the number of its Atspi.Role: its name changes between releases (AT-SPI
+2.56 calls a push button "button")."""
 
 import json
 import sys
@@ -50,7 +53,7 @@ def text(accessible):
 
 def describe(depth, accessible):
     states = accessible.get_state_set()
-    return {"depth": depth, "role": accessible.get_role_name(), "name": accessible.get_name(),
+    return {"depth": depth, "role": int(accessible.get_role()), "name": accessible.get_name(),
             "description": accessible.get_description(), "actions": actions(accessible),
             "text": text(accessible),
             "focusable": states.contains(Atspi.StateType.FOCUSABLE),
@@ -67,7 +70,7 @@ def main(argv):
         return 0
     role, name, wanted = argv[2:5]
     for _, accessible in walk(root):
-        if accessible.get_role_name() == role and accessible.get_name() == name:
+        if accessible.get_role() == int(role) and accessible.get_name() == name:
             names = actions(accessible)
             return 0 if wanted in names and Atspi.Action.do_action(accessible, names.index(wanted)) else 3
     return 4

@@ -1,5 +1,5 @@
 """A private X session for driving the real Zinpod: Xvfb on a free display, the
-openbox window manager, optionally the trayer tray host, and the program itself.
+openbox window manager, optionally an XEmbed tray host, and the program itself.
 Every process is started and stopped by its own id, and every wait is bounded."""
 
 import os
@@ -37,6 +37,18 @@ DESKTOP_VARIABLES = (
     "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
     "QT_FONT_DPI", "QT_IM_MODULE", "GTK_IM_MODULE", "XMODIFIERS", "QT_ACCESSIBILITY",
     "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "KDE_FULL_SESSION", "KDE_SESSION_VERSION")
+
+
+# XEmbed tray hosts by their X class, each as a dock along the top edge, 24 px high, at
+# the right, as wide as its icons. The session's is trayer where the release has it,
+# else stalonetray (Debian testing has no trayer).
+TRAY_HOSTS = {
+    "trayer": ["trayer", "--edge", "top", "--align", "right", "--widthtype", "request", "--height", "24",
+               "--SetDockType", "true", "--expand", "true"],
+    "stalonetray": ["stalonetray", "--geometry", "1x1-0+0", "--grow-gravity", "NE", "--icon-size", "24",
+                    "--window-type", "dock", "--window-strut", "top"],
+}
+TRAY_HOST = next((name for name in TRAY_HOSTS if shutil.which(name)), "trayer")
 
 
 def session_environment(**values):
@@ -242,16 +254,15 @@ class Session:
 
     # -- the tray host -------------------------------------------------------
     def start_tray(self):
-        self.trayer = self._spawn(["trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                                   "--height", "24", "--SetDockType", "true", "--expand", "true"])
-        wait_for(lambda: self.tray_window(), what="trayer")
+        self.tray_host = self._spawn(TRAY_HOSTS[TRAY_HOST])
+        wait_for(lambda: self.tray_window(), what=TRAY_HOST)
 
     def stop_tray(self):
-        self.trayer.kill()
-        self.trayer.wait(timeout=5)
+        self.tray_host.kill()
+        self.tray_host.wait(timeout=5)
 
     def tray_windows(self):
-        return [int(w) for w in self.x("xdotool", "search", "--class", "trayer").split()] + self.fake_trays
+        return [int(w) for w in self.x("xdotool", "search", "--class", TRAY_HOST).split()] + self.fake_trays
 
     def start_fake_tray(self, seconds):
         """An XEmbed tray of the tests' own that embeds each icon `seconds` after it asks,

@@ -3,6 +3,7 @@ a storm of clicks during a flash, storms of signals, a frozen display, silent,
 slow and wrong clipboard owners, buses, services and trays that misbehave, and what
 it touches while it runs."""
 
+import ctypes
 import os
 import re
 import select
@@ -40,6 +41,21 @@ def peak_rss_mib(pid):
         return int(next(line for line in status if line.startswith("VmHWM:")).split()[1]) / 1024
 
 
+def x_connects(display):
+    """Whether an X program reaches `display` so spelled: libxcb 1.17 no longer takes
+    "unix:N", which earlier ones read as ":N"."""
+    xcb = ctypes.CDLL("libxcb.so.1")
+    xcb.xcb_connect.restype = ctypes.c_void_p
+    xcb.xcb_connect.argtypes = [ctypes.c_char_p, ctypes.c_void_p]
+    xcb.xcb_connection_has_error.argtypes = [ctypes.c_void_p]
+    xcb.xcb_disconnect.argtypes = [ctypes.c_void_p]
+    connection = xcb.xcb_connect(display.encode(), None)
+    try:
+        return xcb.xcb_connection_has_error(connection) == 0
+    finally:
+        xcb.xcb_disconnect(connection)
+
+
 def seconds_to_end(process, timeout=5):
     started = time.monotonic()
     process.wait(timeout=timeout)
@@ -63,8 +79,10 @@ class AbuseTest(ZinpodTestCase):
         number = s.display.lstrip(":")
         # The first start finds no runtime directory; the toolkit makes it later.
         base = dict(s.env, XDG_RUNTIME_DIR=f"{s.runtime_dir}/not-yet")
-        spellings = [{}, {"DISPLAY": f":{number}.0"}, {"DISPLAY": f"unix:{number}"},
-                     {"DISPLAY": f"unix/:{number}.0"}, {"XDG_SESSION_ID": "another"}, {"XDG_SESSION_ID": None}]
+        spellings = [{}, {"DISPLAY": f":{number}.0"}, {"DISPLAY": f"unix/:{number}.0"},
+                     {"XDG_SESSION_ID": "another"}, {"XDG_SESSION_ID": None}]
+        if x_connects(f"unix:{number}"):
+            spellings.append({"DISPLAY": f"unix:{number}"})
         starts = []
         for spelling in spellings:
             env = {k: v for k, v in dict(base, **spelling).items() if v is not None}

@@ -6,9 +6,16 @@ import os
 import subprocess
 import sys
 
+import gi
+
 from harness import MAIN_TITLE, ZinpodTestCase, wait_for
 from session_bus import SessionBus
 from tray_menu import keys_to
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+Role = Atspi.Role
 
 READER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")
 BROOM = "입력상자 비우기"
@@ -28,10 +35,10 @@ class AccessibilityTest(ZinpodTestCase):
         self.s.choose_open()
 
     def reader(self, *argv):
-        return subprocess.run([sys.executable, READER, str(self.s.zinpod.pid), *argv], env=self.s.env,
-                              capture_output=True, text=True, timeout=60)
+        return subprocess.run([sys.executable, READER, str(self.s.zinpod.pid), *map(str, argv)],
+                              env=self.s.env, capture_output=True, text=True, timeout=60)
 
-    def tree(self, complete=lambda nodes: any(node["role"] == "page tab list" for node in nodes)):
+    def tree(self, complete=lambda nodes: any(node["role"] == Role.PAGE_TAB_LIST for node in nodes)):
         nodes = [json.loads(line) for line in self.reader().stdout.splitlines()]
         return nodes if complete(nodes) else None
 
@@ -40,26 +47,27 @@ class AccessibilityTest(ZinpodTestCase):
         find = lambda role, name: [node for node in nodes if node["role"] == role and node["name"] == name]
 
         self.assertEqual([(node["role"], node["name"]) for node in nodes if node["depth"] == 1],
-                         [("frame", MAIN_TITLE)])
-        box = find("text", "입력상자")
+                         [(Role.FRAME, MAIN_TITLE)])
+        box = find(Role.TEXT, "입력상자")
         self.assertEqual(len(box), 1)
         self.assertTrue(box[0]["focusable"])
-        brooms = find("push button", BROOM)
+        brooms = find(Role.PUSH_BUTTON, BROOM)
         self.assertEqual(len(brooms), 3)
         self.assertTrue(all("Press" in broom["actions"] for broom in brooms))
         for name in LINKS:
             with self.subTest(link=name):
-                link = find("link", name)
+                link = find(Role.LINK, name)
                 self.assertEqual(len(link), 1)
                 self.assertIn("Press", link[0]["actions"])
         for caption, hint in CHARACTERS:
             with self.subTest(caption=caption):
-                buttons = find("push button", caption)
+                buttons = find(Role.PUSH_BUTTON, caption)
                 self.assertTrue(buttons)
                 self.assertEqual({button["description"] for button in buttons}, {hint})
         # Whatever a user can act on is named: 126 character buttons, the accent row
         # and its toggle, the brooms, links, tabs, lists and their entries.
-        acting = [node for node in nodes if set(node["actions"]) - {"SetFocus"} and node["role"] != "scroll bar"]
+        acting = [node for node in nodes
+                  if set(node["actions"]) - {"SetFocus"} and node["role"] != Role.SCROLL_BAR]
         self.assertGreater(len(acting), 150)
         self.assertEqual([node for node in acting if not node["name"].strip()], [])
 
@@ -70,7 +78,7 @@ class AccessibilityTest(ZinpodTestCase):
         box_text = lambda: next((node["text"] for node in self.tree() or [] if node["name"] == "입력상자"), None)
         wait_for(lambda: box_text() == "abc", what="the box's text over AT-SPI")
 
-        self.assertEqual(self.reader("push button", BROOM, "Press").returncode, 0)
+        self.assertEqual(self.reader(int(Role.PUSH_BUTTON), BROOM, "Press").returncode, 0)
         wait_for(lambda: box_text() == "", what="the box emptied")
         self.assertEqual(s.clipboard(), "abc")
 
@@ -78,7 +86,7 @@ class AccessibilityTest(ZinpodTestCase):
         s = self.s
         s.open_tray_menu()
         s.key(*keys_to("진포드 V2.0"), "Return")
-        nodes = wait_for(lambda: self.tree(lambda nodes: any(node["role"] == "dialog" for node in nodes)),
+        nodes = wait_for(lambda: self.tree(lambda nodes: any(node["role"] == Role.DIALOG for node in nodes)),
                          timeout=20, what="the about window's accessibility tree")
         named = {(node["role"], node["name"]) for node in nodes}
-        self.assertLessEqual({("dialog", "진포드는..."), ("text", "변경 내역"), ("push button", "OK")}, named)
+        self.assertLessEqual({(Role.DIALOG, "진포드는..."), (Role.TEXT, "변경 내역"), (Role.PUSH_BUTTON, "OK")}, named)

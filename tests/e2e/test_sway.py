@@ -87,7 +87,13 @@ class SwayDesktop(SwayTestCase):
         self.s.set_wayland_clipboard("before")
         self.s.quick_copy_star(self.icon)
         self.s.wait_wayland_clipboard("★")
+        # sway 1.7 gives the focus back to foot once the bar's menu closes; 1.10 leaves
+        # it on the workspace, with no window, and the user clicks back into foot.
+        if self.s.focused() is None:
+            self.s.click_at(WIDTH // 2, HEIGHT // 2)
+            wait_for(lambda: self.s.focused() is not None, what="a window focused by the click")
         self.assertEqual(self.s.focused(), "foot")
+        self.assertEqual(self.s.wayland_clipboard(), "★")
         # Another program's copy takes over; ours gives way.
         self.s.set_wayland_clipboard("after")
         self.s.quick_copy_star(self.icon)

@@ -74,9 +74,16 @@ readelf --section-headers --wide /usr/bin/zinpod | grep -q ' \.zinpod_version ' 
     fail "the installed program lost its .zinpod_version section"
 
 echo "check_package: hardening of the installed program"
-# Debian 12's own start files (crti.o) carry no CET note, so no program linked here
-# is marked for control-flow protection; its code must still be built for it.
-hardening-check --nocfprotection /usr/bin/zinpod || fail "the installed program is not hardened"
+# Debian's own start files (crti.o, on 12 and 13 alike) carry no CET note, so no
+# program linked here is marked for control-flow protection; its code must still be
+# built for it.
+not_checked=(--nocfprotection)
+# Branch protection is AArch64's; Debian 13's hardening-check asks every program for it.
+if [ "$(dpkg --print-architecture)" != arm64 ] &&
+    [[ $(hardening-check --help 2>&1 || true) == *--nobranchprotection* ]]; then
+    not_checked+=(--nobranchprotection)
+fi
+hardening-check "${not_checked[@]}" /usr/bin/zinpod || fail "the installed program is not hardened"
 [ "$(objdump --disassemble /usr/bin/zinpod | grep -c endbr64)" -gt 0 ] ||
     fail "the installed program was built without -fcf-protection"
 

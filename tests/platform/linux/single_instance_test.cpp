@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -133,6 +134,18 @@ TEST_F(SingleInstance, ARuntimeDirectoryOthersCanEnterIsNotUsed)
     stop(second);
 }
 
+// Whether X programs here can be started on `display` at all: libxcb 1.17 no longer
+// takes "unix:N", which earlier ones read as ":N".
+bool xcbReadsDisplay(const char* display)
+{
+    char* host = nullptr;
+    int number = 0;
+    int screen = 0;
+    const bool reads = xcb_parse_display(display, &host, &number, &screen) != 0;
+    std::free(host);
+    return reads;
+}
+
 // Each group spells one display server in several ways: the first start holds the
 // marker and every other spelling is refused.
 TEST_F(SingleInstance, OneDisplayServerHoweverItIsSpelledGetsOneInstance)
@@ -145,10 +158,9 @@ TEST_F(SingleInstance, OneDisplayServerHoweverItIsSpelledGetsOneInstance)
     ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     std::filesystem::create_symlink(socket, runtimeDir + "/wayland-alias");
 
-    const std::vector<std::vector<Environment>> groups = {
+    std::vector<std::vector<Environment>> groups = {
         {{{"DISPLAY", ":6"}},
          {{"DISPLAY", ":6.0"}},
-         {{"DISPLAY", "unix:6"}},
          {{"DISPLAY", "unix/:6.1"}},
          {{"DISPLAY", ":6"}, {"XDG_SESSION_ID", "c2"}},
          {{"DISPLAY", ":6"}, {"XDG_SESSION_ID", "c3"}, {"XDG_SESSION_TYPE", "x11"}}},
@@ -160,6 +172,8 @@ TEST_F(SingleInstance, OneDisplayServerHoweverItIsSpelledGetsOneInstance)
           {"WAYLAND_DISPLAY", "wayland-7"},
           {"XDG_SESSION_ID", "c4"}}},
     };
+    if (xcbReadsDisplay("unix:6"))
+        groups.front().push_back({{"DISPLAY", "unix:6"}});
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     std::vector<pid_t> holders;
