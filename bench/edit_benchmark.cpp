@@ -3,9 +3,9 @@
 // with the system clipboard, beside the core rule on its own, for boxes of 2,000 units
 // in one line, in six, in 100 and in 400 lines.
 #include "core/input_text.h"
-#include "platform/clipboard.h"
-#include "ui/input_box.h"
+#include "platform/clipboard/clipboard.h"
 #include "ui/muZinpod.h"
+#include "ui/widgets/input_box.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
