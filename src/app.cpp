@@ -4,6 +4,7 @@
 #include "platform/process/quit_on_signals.h"
 #include "platform/process/single_instance.h"
 #include "platform/process/stderr_line.h"
+#include "platform/qt_workarounds/accessibility_bridge_bound.h"
 #include "platform/qt_workarounds/multiple_request_guard.h"
 #include "platform/qt_workarounds/platform_start_guard.h"
 #include "platform/qt_workarounds/windows_vista_style.h"

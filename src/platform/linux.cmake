@@ -13,6 +13,8 @@ target_sources(zinpod_platform PRIVATE
     process/posix/quit_on_signals.cpp
     process/posix/single_instance.cpp
 
+    qt_workarounds/accessibility_bridge_bound.cpp
+    qt_workarounds/bus_addresses_for_qt.cpp
     qt_workarounds/multiple_request_guard.cpp
     qt_workarounds/windows_vista_style_none.cpp
 

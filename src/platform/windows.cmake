@@ -12,6 +12,7 @@ target_sources(zinpod_platform PRIVATE
     process/windows/single_instance.cpp
     process/windows/version_resource.cpp
 
+    qt_workarounds/accessibility_bridge_bound_none.cpp
     qt_workarounds/windows_vista_style.cpp
 
     session_bus/windows/session_bus.cpp

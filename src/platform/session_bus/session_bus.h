@@ -5,8 +5,3 @@
 
 // Call first thing, before the application object exists.
 void settleSessionBus();
-
-// The toolkit's accessibility bridge stays off where the accessibility bus' service,
-// or a bus it would connect to, does not answer within a second. Call right after the
-// application object exists, before any window.
-void keepToolkitAccessibilityBounded();

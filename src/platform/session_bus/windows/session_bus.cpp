@@ -2,5 +2,3 @@
 
 // Windows has no session bus; its notification area is the tray.
 void settleSessionBus() {}
-
-void keepToolkitAccessibilityBounded() {}
