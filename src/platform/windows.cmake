@@ -13,6 +13,7 @@ target_sources(zinpod_platform PRIVATE
     process/windows/version_resource.cpp
 
     qt_workarounds/accessibility_bridge_bound_none.cpp
+    qt_workarounds/multiple_request_guard_none.cpp
     qt_workarounds/windows_vista_style.cpp
 
     session_bus/windows/session_bus.cpp
