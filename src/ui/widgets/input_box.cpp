@@ -3,6 +3,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/clipboard/selection_read.h"
 #include "platform/qt_text.h"
+#include "platform/qt_workarounds/text_layout_cache.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <algorithm>
 #include <ranges>
 
@@ -57,14 +57,6 @@ Unchanged unchangedEnds(QStringView before, QStringView after)
     if (tail > 0 && before[before.size() - tail].isLowSurrogate())
         --tail;
     return {head, tail};
-}
-
-// Qt shapes a block's text when it lays it out and, unless told to keep them, throws
-// the glyphs away at once: placing the caret and each repaint would shape the whole
-// block again. A change of its text still discards them.
-void keepShapes(const QTextBlock& block)
-{
-    block.layout()->setCacheEnabled(true);
 }
 
 bool insertsText(const QKeyEvent* event)

@@ -1,0 +1,13 @@
+// Qt's plain-text editor shapes a block's text when it lays it out and, unless told to
+// keep them, throws the glyphs away at once: placing the caret and each repaint shape
+// the whole block again, which for the box's one long line of 2,000 units costs more
+// than the edit itself. A change of the block's text still discards them.
+#include "platform/qt_workarounds/text_layout_cache.h"
+
+#include <QTextBlock>
+#include <QTextLayout>
+
+void keepShapes(const QTextBlock& block)
+{
+    block.layout()->setCacheEnabled(true);
+}
