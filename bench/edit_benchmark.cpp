@@ -5,10 +5,10 @@
 // insertion of the same character at its caret, then the text it then holds, made
 // beforehand, written to the same clipboard. And the core rule on its own.
 #include "core/input_text.h"
-#include "platform/clipboard.h"
-#include "ui/input_box.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/qt_text.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/input_box.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

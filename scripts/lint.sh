@@ -27,7 +27,7 @@ clang-format-14 --dry-run --Werror "${files[@]}"
 
 echo "lint: clang-tidy's checks"
 ours="^$root/(src|tests|bench|fuzz|tools)/"
-untidied="^$root/(src/platform/linux/display|src/ui/input_box)\.cpp$"
+untidied="^$root/(src/platform/process/linux/display|src/ui/widgets/input_box)\.cpp$"
 # Of clang's own warnings only those .clang-tidy names count (-Wno-error): the rest
 # are the compiler's of the build to give. Any finding fails.
 if ! run-clang-tidy-14 -quiet -p "$build" -j 6 -clang-tidy-binary clang-tidy-14 \

@@ -76,7 +76,7 @@ VIAddVersionKey /LANG=1042 "LegalCopyright" "sorvelan.com"
 ; names in its source. A mutex that may not be opened (Zinpod started with other
 ; rights) is one all the same. The program cannot be asked to quit, so the user
 ; quits it and retries.
-!searchparse /file "${__FILEDIR__}/../../src/platform/windows/instance_mutex.h" \
+!searchparse /file "${__FILEDIR__}/../../src/platform/process/windows/instance_mutex.h" \
     `kInstanceMutexName[] = L"` INSTANCE_MUTEX `"`
 !macro RefuseWhileRunning
     retry_running_check:

@@ -1,6 +1,6 @@
 #include "ui/aboutZinpod.h"
 
-#include "platform/app_icon.h"
+#include "platform/window/app_icon.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/sorvelan.h"

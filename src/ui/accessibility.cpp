@@ -1,7 +1,7 @@
 #include "ui/accessibility.h"
 
-#include "ui/click_label.h"
 #include "ui/muZinpod.h"
+#include "ui/widgets/click_label.h"
 
 #include <QAccessibleWidget>
 

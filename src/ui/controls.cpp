@@ -1,8 +1,8 @@
 #include "ui/controls.h"
 
-#include "ui/click_label.h"
-#include "ui/drop_down_rows.h"
-#include "ui/qt_text.h"
+#include "platform/qt_text.h"
+#include "ui/widgets/click_label.h"
+#include "ui/widgets/drop_down_rows.h"
 
 #include <QEvent>
 #include <QFrame>

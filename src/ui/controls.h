@@ -3,7 +3,7 @@
 // its place and its look; what it does is connected by the window that makes it.
 #pragma once
 
-#include "ui/shape.h"
+#include "ui/widgets/shape.h"
 
 #include <QRect>
 #include <QString>

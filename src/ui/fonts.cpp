@@ -1,6 +1,6 @@
 #include "ui/fonts.h"
 
-#include "platform/stderr_line.h"
+#include "platform/process/stderr_line.h"
 
 #include <QFontDatabase>
 #include <QStringList>

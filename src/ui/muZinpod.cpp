@@ -1,15 +1,15 @@
 #include "ui/muZinpod.h"
 
 #include "core/screen_snap.h"
-#include "platform/app_icon.h"
 #include "platform/qt_geometry.h"
-#include "platform/stay_on_top.h"
-#include "platform/tray_icon.h"
-#include "platform/window_actions.h"
+#include "platform/tray/tray_icon.h"
+#include "platform/window/app_icon.h"
+#include "platform/window/stay_on_top.h"
+#include "platform/window/window_actions.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
-#include "ui/input_box.h"
 #include "ui/tray_menu.h"
+#include "ui/widgets/input_box.h"
 #include "ui/work_area.h"
 
 #include <QAction>

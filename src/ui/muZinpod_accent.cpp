@@ -1,9 +1,9 @@
 // The accent row: thirteen letters and the toggle between small letters and capitals.
-#include "platform/case_mapping.h"
+#include "platform/desktop/case_mapping.h"
+#include "platform/qt_text.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
 
 #include <QToolButton>
 

@@ -1,12 +1,12 @@
 // The box's own menu: copy and paste with a colour flash, emptying, and the two
 // window options.
 #include "core/input_text.h"
-#include "platform/clipboard.h"
-#include "platform/stay_on_top.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/qt_text.h"
+#include "platform/window/stay_on_top.h"
 #include "ui/controls.h"
-#include "ui/input_box.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/input_box.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,10 +1,10 @@
 // The input box, the one insertion rule and the auto-copy.
 #include "core/input_text.h"
-#include "platform/clipboard.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/qt_text.h"
 #include "ui/controls.h"
-#include "ui/input_box.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/input_box.h"
 
 #include <QToolButton>
 

@@ -1,11 +1,11 @@
 // The window's fixed frame: header band, clear pictures, the picture and tips
 // pages, and the status bar.
-#include "ui/click_label.h"
 #include "ui/colours.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/muZinpod.h"
-#include "ui/shape.h"
+#include "ui/widgets/click_label.h"
+#include "ui/widgets/shape.h"
 
 #include <QLabel>
 #include <QStatusBar>

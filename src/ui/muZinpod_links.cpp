@@ -1,11 +1,11 @@
 // Web links: the four link labels, which light up under the mouse, and the tray's
 // site items.
 #include "core/link_targets.h"
-#include "platform/open_link.h"
-#include "ui/click_label.h"
+#include "platform/desktop/open_link.h"
+#include "platform/qt_text.h"
 #include "ui/colours.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/click_label.h"
 
 using link_targets::linkTarget;
 using link_targets::Role;

@@ -1,8 +1,8 @@
 // The eight drop-down lists: each entry but the header goes into the box at the caret.
+#include "platform/qt_text.h"
 #include "ui/controls.h"
 #include "ui/handler_table.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
 
 #include <QComboBox>
 

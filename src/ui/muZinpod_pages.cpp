@@ -1,12 +1,12 @@
 // The tab control and its pages built from the catalogue: character buttons and
 // greeting presets.
 #include "core/input_text.h"
+#include "platform/qt_text.h"
 #include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/handler_table.h"
-#include "ui/input_box.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/input_box.h"
 
 #include <QLabel>
 #include <QTabWidget>

@@ -1,14 +1,14 @@
 // Life in the tray: the icon, what its menu's items do, the quick copies, opening
 // and hiding the window, quitting and the end of the session.
-#include "platform/app_icon.h"
-#include "platform/case_mapping.h"
-#include "platform/clipboard.h"
-#include "platform/tray_icon.h"
-#include "platform/user_minimise_watch.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/desktop/case_mapping.h"
+#include "platform/qt_text.h"
+#include "platform/tray/tray_icon.h"
+#include "platform/window/app_icon.h"
+#include "platform/window/user_minimise_watch.h"
 #include "ui/controls.h"
 #include "ui/handler_table.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
 #include "ui/tray_menu.h"
 
 #include <QApplication>

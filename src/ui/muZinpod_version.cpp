@@ -1,8 +1,8 @@
 // The version label's text and the about window it is carried to.
-#include "platform/version_resource.h"
+#include "platform/process/version_resource.h"
+#include "platform/qt_text.h"
 #include "ui/aboutZinpod.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
 #include "ui/sorvelan.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "ui/tray_menu.h"
 
-#include "platform/case_mapping.h"
+#include "platform/desktop/case_mapping.h"
+#include "platform/qt_text.h"
 #include "ui/controls.h"
-#include "ui/qt_text.h"
 
 #include <QAction>
 

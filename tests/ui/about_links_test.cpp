@@ -1,10 +1,10 @@
 #include "core/link_targets.h"
-#include "platform/open_link.h"
+#include "platform/desktop/open_link.h"
+#include "platform/qt_text.h"
 #include "ui/aboutZinpod.h"
-#include "ui/click_label.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
 #include "ui/sorvelan.h"
+#include "ui/widgets/click_label.h"
 #include "widget_test_support.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "ui/input_box.h"
+#include "platform/qt_text.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/input_box.h"
 #include "widget_test_support.h"
 
 #include <QAction>

@@ -2,12 +2,12 @@
 // told to refuse, the main window shown over it, and a way to answer the modal error box.
 #pragma once
 
-#include "platform/clipboard.h"
-#include "platform/fake_tray_backend.h"
-#include "platform/tray_icon.h"
-#include "ui/input_box.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/qt_text.h"
+#include "platform/tray/fake_tray_backend.h"
+#include "platform/tray/tray_icon.h"
 #include "ui/muZinpod.h"
-#include "ui/qt_text.h"
+#include "ui/widgets/input_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

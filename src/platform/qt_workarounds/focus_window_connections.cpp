@@ -10,8 +10,8 @@
 // each focus change inside that window then ran the application's handler once per
 // connection. Here the connection goes when the focused window's surface does.
 //
-// tests/platform/focus_window_connections_test.cpp shows whether it is still needed:
-// its row "Qt alone" fails once Qt disconnects a destroyed window itself.
+// tests/platform/qt_workarounds/focus_window_connections_test.cpp shows whether it is
+// still needed: its row "Qt alone" fails once Qt disconnects a destroyed window itself.
 #include "platform/qt_workarounds/focus_window_connections.h"
 
 #include <QGuiApplication>

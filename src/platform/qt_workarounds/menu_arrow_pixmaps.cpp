@@ -10,8 +10,8 @@
 // memory grew by some kilobytes a copy. Here each menu arrow is drawn with one kept
 // palette for each set of colours, whose key stays the same.
 //
-// tests/platform/menu_arrow_pixmaps_test.cpp shows whether it is still needed: its
-// row "Fusion alone" fails once Qt's own style finds the arrow again.
+// tests/platform/qt_workarounds/menu_arrow_pixmaps_test.cpp shows whether it is still
+// needed: its row "Fusion alone" fails once Qt's own style finds the arrow again.
 #include "platform/qt_workarounds/menu_arrow_pixmaps.h"
 
 #include <QApplication>

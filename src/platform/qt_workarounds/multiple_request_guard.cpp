@@ -10,11 +10,11 @@
 // Checked on Qt 6.4.2 (Debian 12) by test_abuse.MultipleRequestTest, whose odd list
 // the sanitizer build fails on without this; Qt 6.8.2 (Debian 13) and 6.11.2 carry
 // the same code in QXcbClipboard::handleSelectionRequest.
-#include "platform/multiple_request_guard.h"
+#include "platform/qt_workarounds/multiple_request_guard.h"
 
 #include "core/multiple_request.h"
-#include "platform/linux/x11/x11_atom.h"
-#include "platform/linux/x11/x11_connection.h"
+#include "platform/x11/x11_atom.h"
+#include "platform/x11/x11_connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 // DarkModeTest.test_on_windows_11_in_dark_mode_the_window_keeps_its_light_face, on a
 // Wine prefix that reports Windows 11 in dark mode; Qt 6.4.2 (Debian 12) has no
 // windows11 style and draws windowsvista anyway.
-#include "platform/widget_style.h"
+#include "platform/qt_workarounds/windows_vista_style.h"
 
 #include <QApplication>
 

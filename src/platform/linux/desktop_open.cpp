@@ -1,9 +1,0 @@
-#include "platform/desktop_open.h"
-
-#include <QDesktopServices>
-#include <QUrl>
-
-void openWithDesktop(const QString& address)
-{
-    QDesktopServices::openUrl(QUrl(address));
-}

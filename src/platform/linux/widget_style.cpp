@@ -1,4 +1,0 @@
-#include "platform/widget_style.h"
-
-// The desktop's own style and palette, as its other programs have them.
-void keepLightWidgetStyle() {}

@@ -1,0 +1,4 @@
+#include "platform/process/quit_on_signals.h"
+
+void catchTerminationSignals() {}
+void quitOnTerminationSignals(std::function<void()>) {}

@@ -1,9 +1,0 @@
-#include "platform/clipboard_ownership.h"
-
-// Windows writes the clipboard at once, without any wait to save.
-void rememberClipboardOwner() {}
-
-bool renewClipboardOwnership()
-{
-    return false;
-}

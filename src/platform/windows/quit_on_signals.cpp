@@ -1,4 +1,0 @@
-#include "platform/quit_on_signals.h"
-
-void catchTerminationSignals() {}
-void quitOnTerminationSignals(std::function<void()>) {}

@@ -1,6 +1,0 @@
-#include "platform/session_bus.h"
-
-// Windows has no session bus; its notification area is the tray.
-void settleSessionBus() {}
-
-void keepToolkitAccessibilityBounded() {}
