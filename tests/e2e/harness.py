@@ -27,8 +27,9 @@ MAIN_TITLE = "Zinpod ::: Easy way for Unicode and Emoticons"
 # machine's notification service.
 NO_BUS = "unix:path=/nonexistent/zinpod-no-bus"
 # What a desktop session sets and a test session must not inherit: its display and
-# bus, its session manager (which the program would register with), the user's
-# configuration, and the choices of platform, theme, scale and input method that
+# bus, its accessibility bus, its session manager (which the program would register
+# with), the user's configuration, the names by which Qt tells the desktop (and picks
+# its platform theme), and the choices of platform, theme, scale and input method that
 # change what the program shows.
 DESKTOP_VARIABLES = (
     "DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP",
@@ -36,7 +37,8 @@ DESKTOP_VARIABLES = (
     "XDG_DATA_HOME", "XDG_STATE_HOME", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
     "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
     "QT_FONT_DPI", "QT_IM_MODULE", "GTK_IM_MODULE", "XMODIFIERS", "QT_ACCESSIBILITY",
-    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "KDE_FULL_SESSION", "KDE_SESSION_VERSION")
+    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "KDE_FULL_SESSION", "KDE_SESSION_VERSION",
+    "GNOME_DESKTOP_SESSION_ID", "AT_SPI_BUS_ADDRESS")
 
 
 # XEmbed tray hosts by their X class, each as a dock along the top edge, 24 px high, at
