@@ -19,6 +19,7 @@ import tempfile
 import time
 
 import bench_session
+import tray_menu
 from bench_session import Bus, harness
 
 HERE = bench_session.HERE
@@ -45,7 +46,8 @@ class Program:
         return ["Down"] * submenu + ["Right"], ["Down"] * (number * 4 % 9) + ["Return"]
 
 
-ZINPOD_COPY_SUBMENUS = range(3, 10)  # below the about item and the emoticon sites
+# Down from a menu just opened, none of its items highlighted, to each quick-copy submenu.
+ZINPOD_COPY_SUBMENUS = [len(tray_menu.keys_within(name)) + 1 for name in tray_menu.QUICK_COPY_SUBMENUS]
 
 
 def programs(build_dir, before):

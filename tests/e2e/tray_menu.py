@@ -5,8 +5,10 @@ menu the program exports on the bus. A submenu's items are listed once a test op
 
 SEPARATOR = None
 
-TOP_LEVEL = ["진포드 V2.0", SEPARATOR, "이모티콘 사이트", SEPARATOR, "라틴어 소문자", "라틴어 대문자", "이모티콘 1",
-             "이모티콘 2", "화살표", "숫자", "특수 기호", SEPARATOR, "열기", SEPARATOR, "끝내기"]
+QUICK_COPY_SUBMENUS = ["라틴어 소문자", "라틴어 대문자", "이모티콘 1", "이모티콘 2", "화살표", "숫자", "특수 기호"]
+
+TOP_LEVEL = ["진포드 V2.0", SEPARATOR, "이모티콘 사이트", SEPARATOR, *QUICK_COPY_SUBMENUS, SEPARATOR, "열기", SEPARATOR,
+             "끝내기"]
 
 # As the items show: 특수 기호 shows its symbols upper-cased, and copies them as stored.
 SUBMENUS = {
