@@ -29,11 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kAnswerWait = std::chrono::seconds(1);
-// The bus itself, which answers its own questions at once, and its word for a call that
-// had no answer in time.
-constexpr const char* kBusService = "org.freedesktop.DBus";
-constexpr const char* kBusPath = "/org/freedesktop/DBus";
-constexpr const char* kNoReply = "org.freedesktop.DBus.Error.NoReply";
 // Where the toolkit's accessibility bridge finds the accessibility bus, and what it
 // reads there first, in its order.
 constexpr const char* kA11yService = "org.a11y.Bus";

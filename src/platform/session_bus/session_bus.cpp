@@ -21,10 +21,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kAnswerWait = std::chrono::seconds(1);
 // A call to another program on the bus waits this long at most.
 constexpr int kCallTimeoutMs = 1000;
-// The bus itself, which answers its own questions at once, and its word for a call that
-// had no answer in time.
-constexpr const char* kBusService = "org.freedesktop.DBus";
-constexpr const char* kNoReply = "org.freedesktop.DBus.Error.NoReply";
 
 // Where the session bus answers; empty without one.
 std::string busAddress;

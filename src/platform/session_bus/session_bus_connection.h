@@ -10,6 +10,12 @@
 class QDBusPendingCallWatcher;
 class QObject;
 
+// The bus itself, which answers its own questions at once, and its word for a call that
+// had no answer in time.
+inline constexpr const char* kBusService = "org.freedesktop.DBus";
+inline constexpr const char* kBusPath = "/org/freedesktop/DBus";
+inline constexpr const char* kNoReply = "org.freedesktop.DBus.Error.NoReply";
+
 // Not connected where the session has no bus that answers.
 QDBusConnection ownSessionBus();
 

@@ -26,10 +26,8 @@ const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
 const QString kNoMenuPath = QStringLiteral("/NO_DBUSMENU");
-const QString kBusService = QStringLiteral("org.freedesktop.DBus");
 const QString kLocalPath = QStringLiteral("/org/freedesktop/DBus/Local");
 const QString kLocalInterface = QStringLiteral("org.freedesktop.DBus.Local");
-const QString kBusPath = QStringLiteral("/org/freedesktop/DBus");
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
 // The start's questions together get what one call gets: whether a tray shows the item
@@ -38,7 +36,8 @@ constexpr int kStartAnswerMs = 1000;
 
 QDBusMessage busCall(const QString& method, const QVariantList& arguments)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(kBusService, kBusPath, kBusService, method);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QLatin1String(kBusService), QLatin1String(kBusPath), QLatin1String(kBusService), method);
     call.setArguments(arguments);
     return call;
 }
